@@ -1,0 +1,5 @@
+#include <cstdio>
+int main() {
+  std::puts("stuntcab: not yet built");
+  return 2;
+}

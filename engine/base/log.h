@@ -1,0 +1,12 @@
+#pragma once
+// Warnings and errors go to standard error with a short prefix; nothing in the game's behaviour
+// depends on them.
+#include <string_view>
+
+namespace sc::log {
+void info(std::string_view msg);
+void warn(std::string_view msg);
+void error(std::string_view msg);
+// Quiet mode drops info lines (playtests keep their output to the runner's own lines).
+void set_quiet(bool quiet);
+}  // namespace sc::log

@@ -1,0 +1,43 @@
+#pragma once
+// Input state for one frame: keys by name, the pointer, and the driving axes that a gamepad, the
+// keyboard or a playtest feeds. Backends write it at the start of a frame; the game reads it.
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/math.h"
+
+namespace sc {
+
+class Input {
+ public:
+  // Called by the backend; names are lower case ("escape", "space", "left", "a" ...).
+  void set_key(const std::string& name, bool down);
+  bool key_held(const std::string& name) const;
+  // Pressed / released since the previous frame.
+  bool key_pressed(const std::string& name) const;
+  bool key_released(const std::string& name) const;
+  // The device back key.
+  bool back_pressed() const { return key_pressed("escape"); }
+
+  // Pointer (mouse or touch) in window pixels; the interface maps it to its reference size.
+  Vec2 pointer{0, 0};
+  bool pointer_down = false;
+
+  // Driving controls from -1 to 1 (brake 0 to 1), set by gamepad, keys or a playtest.
+  float throttle = 0, steer = 0, brake = 0;
+  bool handbrake = false;
+  // Device tilt from -1 (left) to 1 (right).
+  float tilt = 0;
+
+  // Called by the world once a frame, after the game has read this frame's presses.
+  void end_frame();
+
+ private:
+  struct Key {
+    bool held = false, was_held = false;
+    bool pressed = false, released = false;
+  };
+  std::unordered_map<std::string, Key> keys_;
+};
+
+}  // namespace sc

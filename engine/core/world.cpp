@@ -1,0 +1,580 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+
+#include "engine/base/log.h"
+
+namespace sc {
+
+namespace {
+World* g_world = nullptr;
+constexpr double kEps = 1e-9;
+}  // namespace
+
+World& world() {
+  assert(g_world && "no world exists");
+  return *g_world;
+}
+bool has_world() { return g_world != nullptr; }
+
+World::World(WorldConfig config) : config_(std::move(config)), builder_(config_.content_dir), rng_(config_.seed) {
+  assert(!g_world && "only one world at a time");
+  g_world = this;
+  auto kept = std::make_unique<Scene>();
+  kept->name = "DontDestroyOnLoad";
+  kept->persistent = true;
+  kept->running = true;
+  scenes_.push_back(std::move(kept));
+  auto untitled = std::make_unique<Scene>();
+  untitled->name = "";
+  untitled->running = true;
+  scenes_.push_back(std::move(untitled));
+  if (!config_.content_dir.empty() && std::filesystem::exists(config_.content_dir + "/scenes/build.json")) {
+    std::string err;
+    build_list_ = read_build_list(config_.content_dir, &err);
+    if (!err.empty()) log::error(err);
+  }
+}
+
+World::~World() {
+  // Every object goes, with its hooks, so that modules release what they hold.
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+    std::vector<Object*> roots;
+    for (auto& r : (*it)->roots) roots.push_back(r.get());
+    for (Object* r : roots) destroy_now(r);
+  }
+  for (auto& r : routines_)
+    if (r.h) r.h.destroy();
+  routines_.clear();
+  scenes_.clear();
+  g_world = nullptr;
+}
+
+Scene* World::active_scene() const { return scenes_.back().get(); }
+
+const std::string& World::active_scene_name() const { return active_scene()->name; }
+int World::active_scene_build_index() const { return active_scene()->build_index; }
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::refresh(Component* c) {
+  Object* o = c->object_;
+  auto object_on = [o] { return o->active_in_hierarchy_ && !o->pending_destroy_ && o->live(); };
+  if (object_on() && !c->awoken_) {
+    c->awoken_ = true;
+    const TypeInfo& t = *c->type_;
+    if (t.has_update) updates_.push_back(c->handle());
+    if (t.has_late_update) late_updates_.push_back(c->handle());
+    if (t.has_fixed_update) fixed_updates_.push_back(c->handle());
+    c->awake();
+  }
+  bool should = c->awoken_ && object_on() && c->enabled_;
+  if (should && !c->running_) {
+    c->running_ = true;
+    if (!c->started_ && !c->queued_start_) {
+      c->queued_start_ = true;
+      starts_.push_back(c->handle());
+    }
+    c->on_enable();
+  } else if (!should && c->running_) {
+    c->running_ = false;
+    c->on_disable();
+  }
+}
+
+void World::refresh(Object* o) {
+  bool parent_on = o->parent_ ? o->parent_->active_in_hierarchy_ : o->live();
+  bool now = parent_on && o->active_ && o->live();
+  bool was = o->active_in_hierarchy_;
+  if (now == was) return;
+  o->active_in_hierarchy_ = now;
+  Handle self = o->handle();
+  std::vector<Handle> comps;
+  comps.reserve(o->components_.size());
+  for (auto& c : o->components_) comps.push_back(c->handle());
+  for (Handle h : comps) {
+    auto* c = static_cast<Component*>(EntityTable::get(h));
+    if (!c) continue;
+    if (!now) stop_routines(c);
+    refresh(c);
+  }
+  if (!EntityTable::get(self)) return;
+  std::vector<Handle> kids;
+  kids.reserve(o->children_.size());
+  for (auto& ch : o->children_) kids.push_back(ch->handle());
+  for (Handle h : kids)
+    if (auto* ch = static_cast<Object*>(EntityTable::get(h)); ch && ch->parent_ == o) refresh(ch);
+}
+
+void World::on_added(Component* c) { refresh(c); }
+void World::on_enabled_changed(Component* c) { refresh(c); }
+void World::on_active_changed(Object* o) { refresh(o); }
+void World::activate_subtree(Object* o) { refresh(o); }
+
+void World::run_starts() {
+  if (starts_.empty()) return;
+  std::vector<Handle> due;
+  due.swap(starts_);
+  for (Handle h : due) {
+    auto* c = static_cast<Component*>(EntityTable::get(h));
+    if (!c) continue;
+    c->queued_start_ = false;
+    if (c->started_ || c->object_->pending_destroy_) continue;
+    if (!c->running_) continue;  // queued again when it is next enabled
+    c->started_ = true;
+    c->start();
+  }
+}
+
+void World::run_hook_list(std::vector<Handle>& list, void (Component::*hook)()) {
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto* c = static_cast<Component*>(EntityTable::get(list[i]));
+    if (c && c->running_ && c->started_ && !c->object_->pending_destroy_) (c->*hook)();
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+Object* World::create_object(const std::string& name, Object* parent) {
+  auto obj = std::make_unique<Object>(name);
+  Object* raw = obj.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->scene_ = parent->scene_;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    raw->scene_ = active_scene();
+    active_scene()->roots.push_back(std::move(obj));
+  }
+  refresh(raw);
+  return raw;
+}
+
+Object* World::instantiate(const std::string& prefab, const Vec3& pos, const Quat& rot, Object* parent) {
+  std::vector<std::string> errors;
+  builder_.set_extra_scope(all_roots());
+  auto obj = builder_.build_prefab(prefab, &errors);
+  builder_.set_extra_scope({});
+  if (!obj) {
+    for (auto& e : errors) log::error(e);
+    return nullptr;
+  }
+  Object* raw = obj.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->set_scene_recursive(parent->scene_);
+    parent->children_.push_back(std::move(obj));
+  } else {
+    raw->set_scene_recursive(active_scene());
+    active_scene()->roots.push_back(std::move(obj));
+  }
+  raw->transform.set_position_rotation(pos, rot);
+  refresh(raw);
+  return raw;
+}
+
+void World::destroy(Object* obj) {
+  if (!obj || obj->pending_destroy_) return;
+  std::function<void(Object*)> mark = [&](Object* o) {
+    o->pending_destroy_ = true;
+    for (auto& c : o->children_) mark(c.get());
+  };
+  mark(obj);
+  destroy_pending_ = true;
+}
+
+void World::forget(Component* c) {
+  cancel(c, {});
+  stop_routines(c);
+}
+
+void World::destroy_now(Object* o) {
+  // Hooks first, parents before children, then the memory.
+  std::function<void(Object*)> hooks = [&](Object* x) {
+    x->pending_destroy_ = true;
+    for (auto& c : x->components_) {
+      if (c->running_) {
+        c->running_ = false;
+        c->on_disable();
+      }
+      if (c->awoken_) c->on_destroy();
+      forget(c.get());
+    }
+    for (size_t i = 0; i < x->children_.size(); ++i) hooks(x->children_[i].get());
+  };
+  hooks(o);
+  std::vector<std::unique_ptr<Object>>& owner = o->parent_ ? o->parent_->children_ : o->scene_->roots;
+  for (auto it = owner.begin(); it != owner.end(); ++it)
+    if (it->get() == o) {
+      std::unique_ptr<Object> dead = std::move(*it);
+      owner.erase(it);
+      break;
+    }
+}
+
+void World::remove_destroyed() {
+  if (!destroy_pending_) return;
+  destroy_pending_ = false;
+  // Collect the topmost marked objects, then remove them.
+  std::vector<Handle> doomed;
+  std::function<void(Object*)> collect = [&](Object* o) {
+    if (o->pending_destroy_) {
+      doomed.push_back(o->handle());
+      return;
+    }
+    for (auto& c : o->children_) collect(c.get());
+  };
+  for (auto& s : scenes_)
+    for (auto& r : s->roots) collect(r.get());
+  for (Handle h : doomed)
+    if (auto* o = static_cast<Object*>(EntityTable::get(h))) destroy_now(o);
+  auto dead = [](Handle h) { return EntityTable::get(h) == nullptr; };
+  std::erase_if(updates_, dead);
+  std::erase_if(late_updates_, dead);
+  std::erase_if(fixed_updates_, dead);
+}
+
+void World::dont_destroy_on_load(Object* obj) {
+  if (!obj) return;
+  while (obj->parent_) obj = obj->parent_;
+  Scene* from = obj->scene_;
+  Scene* kept = scenes_.front().get();
+  if (from == kept || !from) return;
+  for (auto it = from->roots.begin(); it != from->roots.end(); ++it)
+    if (it->get() == obj) {
+      kept->roots.push_back(std::move(*it));
+      from->roots.erase(it);
+      break;
+    }
+  obj->set_scene_recursive(kept);
+}
+
+std::vector<Object*> World::all_roots() const {
+  std::vector<Object*> out;
+  for (auto& s : scenes_)
+    for (auto& r : s->roots) out.push_back(r.get());
+  return out;
+}
+
+Object* World::find(std::string_view name) const {
+  std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
+    if (!o->active_in_hierarchy_ || o->pending_destroy_) return nullptr;
+    if (o->name == name) return o;
+    for (auto& c : o->children_)
+      if (Object* hit = walk(c.get())) return hit;
+    return nullptr;
+  };
+  for (Object* r : all_roots())
+    if (Object* hit = walk(r)) return hit;
+  return nullptr;
+}
+
+std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
+  std::vector<Object*> out;
+  std::function<void(Object*)> walk = [&](Object* o) {
+    if (!o->active_in_hierarchy_ || o->pending_destroy_) return;
+    if (o->tag == tag) out.push_back(o);
+    for (auto& c : o->children_) walk(c.get());
+  };
+  for (Object* r : all_roots()) walk(r);
+  return out;
+}
+
+Object* World::find_with_tag(std::string_view tag) const {
+  auto all = find_all_with_tag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+Object* World::find_path(std::string_view path) const { return find_by_path(all_roots(), path); }
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::schedule(Component* c, std::function<void()> fn, float delay, float period, std::string name) {
+  delayed_.push_back({c->handle(), std::move(fn), time_ + std::max(0.f, delay), period, std::move(name),
+                      ++delayed_seq_, frame_});
+}
+
+void World::cancel(Component* c, const std::string& name) {
+  Handle h = c->handle();
+  std::erase_if(delayed_, [&](const Delayed& d) { return d.owner == h && (name.empty() || d.name == name); });
+}
+
+bool World::invoking(const Component* c, const std::string& name) const {
+  Handle h = c->handle();
+  return std::any_of(delayed_.begin(), delayed_.end(),
+                     [&](const Delayed& d) { return d.owner == h && (name.empty() || d.name == name); });
+}
+
+void World::run_delayed() {
+  std::vector<std::pair<double, uint64_t>> due;
+  for (auto& d : delayed_)
+    if (d.made_in_frame < frame_ && d.due <= time_ + kEps) due.push_back({d.due, d.seq});
+  std::sort(due.begin(), due.end());
+  for (auto& [when, seq] : due) {
+    auto it = std::find_if(delayed_.begin(), delayed_.end(), [seq](const Delayed& d) { return d.seq == seq; });
+    if (it == delayed_.end()) continue;  // cancelled by an earlier call
+    auto* c = static_cast<Component*>(EntityTable::get(it->owner));
+    if (!c || c->object_->pending_destroy_) {
+      delayed_.erase(it);
+      continue;
+    }
+    std::function<void()> fn = it->fn;
+    if (it->period >= 0) {
+      it->due += std::max(it->period, 1e-4f);
+      it->made_in_frame = frame_;
+    } else {
+      delayed_.erase(it);
+    }
+    fn();
+  }
+}
+
+// ---------------------------------------------------------------- routines
+
+void World::arm_wait(RoutineEntry& r) {
+  RoutineWait& w = r.h.promise().wait;
+  w.after_frame = frame_;
+  if (w.kind == RoutineWait::Kind::Seconds) w.due = time_ + w.seconds;
+}
+
+bool World::routine_ready(RoutineEntry& r) {
+  RoutineWait& w = r.h.promise().wait;
+  if (w.after_frame >= frame_) return false;
+  switch (w.kind) {
+    case RoutineWait::Kind::Seconds: return w.due <= time_ + kEps;
+    case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+    default: return true;
+  }
+}
+
+void World::start_routine(Component* c, Routine r) {
+  auto h = r.release();
+  if (!h) return;
+  if (!c->object_->active_in_hierarchy_) {  // a hidden object runs no routine
+    h.destroy();
+    return;
+  }
+  h.resume();
+  if (h.done()) {
+    h.destroy();
+    return;
+  }
+  routines_.push_back({c->handle(), h});
+  arm_wait(routines_.back());
+}
+
+void World::stop_routines(Component* c) {
+  Handle owner = c->handle();
+  for (auto& r : routines_)
+    if (r.owner == owner && r.h) {
+      if (r.h == running_routine_) {
+        killed_running_ = true;  // destroyed once it yields
+      } else {
+        r.h.destroy();
+        r.h = {};
+      }
+    }
+}
+
+void World::run_routines() {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!routines_[i].h) continue;
+    auto* c = static_cast<Component*>(EntityTable::get(routines_[i].owner));
+    if (!c || c->object_->pending_destroy_ || !c->object_->active_in_hierarchy_) {
+      routines_[i].h.destroy();
+      routines_[i].h = {};
+      continue;
+    }
+    if (!routine_ready(routines_[i])) continue;
+    auto h = routines_[i].h;
+    running_routine_ = h;
+    killed_running_ = false;
+    h.resume();
+    running_routine_ = {};
+    if (killed_running_ || h.done()) {
+      h.destroy();
+      routines_[i].h = {};
+    } else {
+      arm_wait(routines_[i]);
+    }
+  }
+  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.h; });
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool World::load_scene(const std::string& name) {
+  if (std::find(build_list_.begin(), build_list_.end(), name) == build_list_.end()) {
+    log::error("the scene \"" + name + "\" is not in the build list");
+    return false;
+  }
+  pending_load_ = name;
+  return true;
+}
+
+bool World::load_scene(int build_index) {
+  if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
+    log::error("no scene has the build index " + std::to_string(build_index));
+    return false;
+  }
+  pending_load_ = build_list_[build_index];
+  return true;
+}
+
+std::shared_ptr<SceneLoad> World::load_scene_async(const std::string& name) {
+  auto op = std::make_shared<SceneLoad>();
+  op->name_ = name;
+  if (std::find(build_list_.begin(), build_list_.end(), name) == build_list_.end()) {
+    log::error("the scene \"" + name + "\" is not in the build list");
+    op->failed_ = op->done_ = true;
+    return op;
+  }
+  if (async_) async_->failed_ = async_->done_ = true;  // a newer load replaces it
+  async_ = op;
+  async_begun_ = false;
+  return op;
+}
+
+bool World::load_scene_now(const std::string& name) {
+  builder_.set_extra_scope(all_roots());
+  BuiltScene b = builder_.build_file(name);
+  builder_.set_extra_scope({});
+  return switch_to(std::move(b), name);
+}
+
+bool World::switch_to(BuiltScene built, const std::string& name) {
+  if (!built.ok()) {
+    last_errors_ = built.errors;
+    log::error("the scene \"" + name + "\" was not loaded:");
+    for (auto& e : built.errors) log::error("  " + e);
+    return false;
+  }
+  // Everything not kept across loads goes, with its hooks.
+  while (scenes_.size() > 1) {
+    Scene* s = scenes_.back().get();
+    std::vector<Object*> roots;
+    for (auto& r : s->roots) roots.push_back(r.get());
+    for (Object* r : roots) destroy_now(r);
+    scenes_.pop_back();
+  }
+  auto dead = [](Handle h) { return EntityTable::get(h) == nullptr; };
+  std::erase_if(updates_, dead);
+  std::erase_if(late_updates_, dead);
+  std::erase_if(fixed_updates_, dead);
+
+  Scene* s = built.scene.get();
+  auto it = std::find(build_list_.begin(), build_list_.end(), name);
+  s->build_index = it == build_list_.end() ? -1 : static_cast<int>(it - build_list_.begin());
+  s->running = true;
+  scenes_.push_back(std::move(built.scene));
+  std::vector<Handle> roots;
+  for (auto& r : s->roots) roots.push_back(r->handle());
+  for (Handle h : roots)
+    if (auto* o = static_cast<Object*>(EntityTable::get(h))) activate_subtree(o);
+  return true;
+}
+
+void World::async_step() {
+  if (!async_) return;
+  SceneLoad& op = *async_;
+  if (op.done_) {
+    async_.reset();
+    return;
+  }
+  if (op.ready_) {
+    async_builder_.set_extra_scope(all_roots());
+    BuiltScene b = async_builder_.finish();
+    async_builder_.set_extra_scope({});
+    bool ok = switch_to(std::move(b), op.name_);
+    op.failed_ = !ok;
+    op.progress_ = ok ? 1.f : op.progress_;
+    op.done_ = true;
+    async_.reset();
+    return;
+  }
+  if (!async_begun_) {
+    async_begun_ = true;
+    if (!async_builder_.begin(op.name_)) {
+      BuiltScene b = async_builder_.finish();
+      switch_to(std::move(b), op.name_);  // reports the errors
+      op.failed_ = op.done_ = true;
+      async_.reset();
+      return;
+    }
+    op.progress_ = 0.1f;
+    async_total_ = 0;
+    return;
+  }
+  // The roots are built in about eight steps, one step a frame.
+  size_t budget = std::max<size_t>(1, async_builder_.object_estimate() / 8 + 1);
+  bool all = async_builder_.step(budget);
+  op.progress_ = 0.1f + 0.8f * async_builder_.built_fraction();
+  if (all) {
+    op.progress_ = 0.9f;
+    op.ready_ = true;
+  }
+}
+
+void World::switch_scenes() {
+  if (!pending_load_.empty()) {
+    std::string name;
+    name.swap(pending_load_);
+    if (async_) {
+      async_->failed_ = async_->done_ = true;
+      async_.reset();
+    }
+    load_scene_now(name);
+    return;
+  }
+  async_step();
+}
+
+// ---------------------------------------------------------------- the frame
+
+int World::random_range(int min, int max) {
+  if (max <= min) return min;
+  return min + static_cast<int>(rng_() % static_cast<uint32_t>(max - min));
+}
+
+float World::random_value() { return static_cast<float>(rng_()) / 4294967295.0f; }
+
+void World::frame(double unscaled_dt) {
+  unscaled_dt = std::clamp(unscaled_dt, 0.0, 0.1);
+  ++frame_;
+  unscaled_delta_ = static_cast<float>(unscaled_dt);
+  unscaled_time_ += unscaled_dt;
+  delta_ = static_cast<float>(unscaled_dt * time_scale_);
+  time_ += delta_;
+
+  for (System* s : std::vector<System*>(systems_)) s->frame_begin();
+  run_starts();
+
+  physics_accum_ += delta_;
+  float frame_delta = delta_;
+  while (physics_accum_ + 1e-7 >= fixed_step_ && time_scale_ > 0) {
+    physics_accum_ -= fixed_step_;
+    in_fixed_ = true;
+    delta_ = fixed_step_;
+    run_hook_list(fixed_updates_, &Component::fixed_update);
+    for (System* s : std::vector<System*>(systems_)) s->physics_step(fixed_step_);
+    in_fixed_ = false;
+    delta_ = frame_delta;
+  }
+  if (time_scale_ <= 0) physics_accum_ = 0;
+
+  run_starts();
+  run_hook_list(updates_, &Component::update);
+  run_delayed();
+  run_routines();
+  run_hook_list(late_updates_, &Component::late_update);
+  remove_destroyed();
+  switch_scenes();
+  input_.end_frame();
+  for (System* s : std::vector<System*>(systems_)) s->frame_end();
+}
+
+}  // namespace sc

@@ -1,0 +1,990 @@
+#!/usr/bin/env python3
+"""Builds every sound clip of the game into content/audio/.
+
+Everything is synthesised here with the standard library only, so the clips can be rebuilt on
+any machine with Python 3.11:
+
+    python3 scripts/make_sounds.py            # writes content/audio/*.wav and prints a report
+    python3 scripts/make_sounds.py --no-speech  # never call espeak-ng, use the formant chirps
+    python3 scripts/make_sounds.py --only CoinSound rain
+
+Output: mono, 16-bit, 22050 Hz WAV, peak at about -1 dBFS. One-shot clips get a short fade in and
+out so they never click. Loops are built on a circular time line (note tails and filter state
+wrap around from the end to the start), so the last sample flows straight into the first.
+
+Voice lines are spoken by espeak-ng when it is installed (apt-get install -y espeak-ng); without
+it the script falls back to a vocal-like formant chirp, so it always produces every clip.
+Randomness comes from generators seeded from the clip name: reruns give identical files.
+"""
+
+import argparse
+import math
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+import zlib
+
+RATE = 22050
+PEAK = 10 ** (-1.0 / 20.0)  # -1 dBFS
+TAU = 2.0 * math.pi
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT_DIR = os.path.join(ROOT, "content", "audio")
+
+
+# ----------------------------------------------------------------------------------------------
+# Basic building blocks. A signal is a plain list of floats at RATE.
+
+def n(sec):
+    return int(round(sec * RATE))
+
+
+def midi(m):
+    return 440.0 * 2.0 ** ((m - 69) / 12.0)
+
+
+def rng_for(name):
+    return random.Random(zlib.crc32(name.encode("utf-8")))
+
+
+def silence(sec):
+    return [0.0] * n(sec)
+
+
+def noise(count, rng):
+    r = rng.random
+    return [2.0 * r() - 1.0 for _ in range(count)]
+
+
+def mix(buf, sig, start, gain=1.0, wrap=False):
+    """Adds sig into buf at sample offset start. With wrap, whatever runs past the end comes
+    back in at the start (used by loops); otherwise it is cut off."""
+    size = len(buf)
+    if wrap:
+        for i, x in enumerate(sig):
+            buf[(start + i) % size] += gain * x
+    else:
+        end = min(size, start + len(sig))
+        for i in range(max(0, start), end):
+            buf[i] += gain * sig[i - start]
+    return buf
+
+
+def mul(sig, env):
+    return [a * b for a, b in zip(sig, env)]
+
+
+def scale(sig, g):
+    return [g * x for x in sig]
+
+
+def add(*sigs):
+    size = max(len(s) for s in sigs)
+    out = [0.0] * size
+    for s in sigs:
+        for i, x in enumerate(s):
+            out[i] += x
+    return out
+
+
+def env_exp(count, tau, attack=0.002):
+    """Fast linear attack, then exponential decay with time constant tau (seconds)."""
+    a = max(1, n(attack))
+    k = math.exp(-1.0 / (tau * RATE))
+    out = [0.0] * count
+    v = 1.0
+    for i in range(count):
+        if i < a:
+            out[i] = i / a
+        else:
+            out[i] = v
+            v *= k
+    return out
+
+
+def env_adsr(count, a, d, s, r):
+    """Attack/decay/sustain then release, the release filling the last r seconds."""
+    na, nd, nr = max(1, n(a)), max(1, n(d)), max(1, n(r))
+    rel_start = max(0, count - nr)
+    out = [0.0] * count
+    for i in range(count):
+        if i < na:
+            v = i / na
+        elif i < na + nd:
+            v = 1.0 - (1.0 - s) * (i - na) / nd
+        else:
+            v = s
+        if i >= rel_start:
+            v *= max(0.0, 1.0 - (i - rel_start) / nr)
+        out[i] = v
+    return out
+
+
+def end_ramp(sig, sec=0.01):
+    """Brings the tail of a note to exact zero so wrapped or cut notes never click."""
+    m = min(len(sig), max(1, n(sec)))
+    size = len(sig)
+    for j in range(m):
+        sig[size - m + j] *= 0.5 + 0.5 * math.cos(math.pi * (j + 1) / m)
+    return sig
+
+
+def osc(count, freq, partials=((1, 1.0),), vibrato=(0.0, 0.0), vib_delay=0.0, phase0=0.0):
+    """Additive oscillator. freq is a number or a per-sample list; partials are
+    (multiple, amplitude) pairs; vibrato is (rate Hz, depth as a ratio)."""
+    out = [0.0] * count
+    ph = phase0
+    vr, vd = vibrato
+    vstart = n(vib_delay)
+    fixed = not isinstance(freq, list)
+    nyq = RATE * 0.45
+    for i in range(count):
+        f = freq if fixed else freq[i]
+        if vd and i >= vstart:
+            ramp = min(1.0, (i - vstart) / (0.15 * RATE))
+            f *= 1.0 + vd * ramp * math.sin(TAU * vr * i / RATE)
+        ph += f / RATE
+        if ph > 1e6:
+            ph -= int(ph)
+        s = 0.0
+        for mult, amp in partials:
+            if f * mult < nyq:
+                s += amp * math.sin(TAU * mult * ph)
+        out[i] = s
+    return out
+
+
+def sweep(count, f0, f1, curve=1.0):
+    """Per-sample frequency list going from f0 to f1 exponentially (curve shapes the timing)."""
+    if count <= 1:
+        return [f0] * count
+    return [f0 * (f1 / f0) ** ((i / (count - 1)) ** curve) for i in range(count)]
+
+
+def svf(sig, cutoff, q=0.707, mode="lp", circular=False, rate=RATE):
+    """State-variable filter (trapezoidal form, stable at any cutoff). cutoff is a number or a
+    per-sample list. With circular, the filter first runs over the signal once to warm up on
+    its own end, so a looped signal stays continuous across the seam."""
+    k = 1.0 / q
+    fixed = not isinstance(cutoff, list)
+
+    def coeffs(fc):
+        g = math.tan(math.pi * min(max(fc, 10.0), rate * 0.45) / rate)
+        a1 = 1.0 / (1.0 + g * (g + k))
+        return a1, g * a1, g * g * a1
+
+    if fixed:
+        c = coeffs(cutoff)
+    ic1 = ic2 = 0.0
+    out = [0.0] * len(sig)
+    for _pass in range(2 if circular else 1):
+        for i, x in enumerate(sig):
+            a1, a2, a3 = c if fixed else coeffs(cutoff[i])
+            v3 = x - ic2
+            v1 = a1 * ic1 + a2 * v3
+            v2 = ic2 + a2 * ic1 + a3 * v3
+            ic1 = 2.0 * v1 - ic1
+            ic2 = 2.0 * v2 - ic2
+            if mode == "lp":
+                out[i] = v2
+            elif mode == "bp":
+                out[i] = v1
+            else:
+                out[i] = x - k * v1 - v2
+    return out
+
+
+def dc_block(sig, fc=15.0):
+    r = math.exp(-TAU * fc / RATE)
+    out = [0.0] * len(sig)
+    px = py = 0.0
+    for i, x in enumerate(sig):
+        py = x - px + r * py
+        px = x
+        out[i] = py
+    return out
+
+
+def fade(sig, fin=0.003, fout=0.012):
+    size = len(sig)
+    a = min(size // 4, max(1, n(fin)))
+    b = min(size // 4, max(1, n(fout)))
+    for i in range(a):
+        sig[i] *= 0.5 - 0.5 * math.cos(math.pi * i / a)
+    for j in range(b):
+        sig[size - 1 - j] *= 0.5 - 0.5 * math.cos(math.pi * j / b)
+    sig[-1] = 0.0
+    return sig
+
+
+def finish(sig, loop=False):
+    """DC removal, fades (one-shots only) and normalisation to PEAK."""
+    if loop:
+        mean = sum(sig) / len(sig)
+        sig = [x - mean for x in sig]
+    else:
+        sig = fade(dc_block(sig))
+    peak = max(abs(x) for x in sig) or 1.0
+    return [x * PEAK / peak for x in sig]
+
+
+def write_wav(path, sig):
+    frames = bytearray()
+    for x in sig:
+        frames += struct.pack("<h", max(-32767, min(32767, int(round(x * 32767.0)))))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(bytes(frames))
+
+
+def read_wav(path):
+    """Reads a PCM WAV of any common layout as mono floats, plus its rate."""
+    with wave.open(path, "rb") as w:
+        ch, width, rate, count = w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes()
+        raw = w.readframes(count)
+    if width == 1:
+        vals = [(b - 128) / 128.0 for b in raw]
+    elif width == 2:
+        vals = [v / 32768.0 for v in struct.unpack("<%dh" % (len(raw) // 2), raw)]
+    elif width == 3:
+        vals = []
+        for i in range(0, len(raw), 3):
+            v = raw[i] | (raw[i + 1] << 8) | (raw[i + 2] << 16)
+            vals.append((v - (1 << 24) if v & 0x800000 else v) / 8388608.0)
+    elif width == 4:
+        vals = [v / 2147483648.0 for v in struct.unpack("<%di" % (len(raw) // 4), raw)]
+    else:
+        raise ValueError("unsupported sample width %d in %s" % (width, path))
+    if ch > 1:
+        vals = [sum(vals[i:i + ch]) / ch for i in range(0, len(vals) - ch + 1, ch)]
+    return vals, rate
+
+
+def resample(sig, src_rate):
+    """Linear-interpolation resampler to RATE, low-passed first when going down in rate."""
+    if src_rate == RATE or not sig:
+        return list(sig)
+    if src_rate > RATE:
+        # 4th-order Butterworth just under the new Nyquist frequency
+        sig = svf(svf(sig, RATE * 0.45, 0.54, rate=src_rate), RATE * 0.45, 1.31, rate=src_rate)
+    step = src_rate / RATE
+    count = int(len(sig) / step)
+    out = [0.0] * count
+    last = len(sig) - 1
+    for i in range(count):
+        pos = i * step
+        j = int(pos)
+        t = pos - j
+        out[i] = sig[j] * (1.0 - t) + sig[min(j + 1, last)] * t
+    return out
+
+
+# ----------------------------------------------------------------------------------------------
+# Instruments. Each returns one note as a list that ends at exact zero. Pure-tone notes are
+# cached because the music repeats them many times.
+
+_cache = {}
+
+
+def cached(fn):
+    def wrapper(*args):
+        key = (fn.__name__,) + args
+        if key not in _cache:
+            _cache[key] = fn(*args)
+        return _cache[key]
+    return wrapper
+
+
+@cached
+def pluck(m, dur, bright=0.5):
+    f = midi(m)
+    count = n(dur)
+    parts = [(k, (1.0 / k) * bright ** (k - 1)) for k in range(1, 7)]
+    out = [0.0] * count
+    for k, amp in parts:
+        if f * k > RATE * 0.45:
+            continue
+        decay = math.exp(-(3.0 + 2.5 * k) / RATE)
+        v = amp
+        w = TAU * f * k / RATE
+        for i in range(count):
+            out[i] += v * math.sin(w * i)
+            v *= decay
+    a = n(0.003)
+    for i in range(min(a, count)):
+        out[i] *= i / a
+    return end_ramp(out, 0.02)
+
+
+@cached
+def epiano(m, dur):
+    f = midi(m)
+    count = n(dur)
+    tone = osc(count, f, ((1, 1.0), (2, 0.25), (3, 0.06), (7, 0.02)))
+    env = env_exp(count, 0.9, 0.006)
+    return end_ramp(mul(tone, env), 0.05)
+
+
+@cached
+def pad(m, dur):
+    f = midi(m)
+    count = n(dur)
+    tri = ((1, 1.0), (3, 1.0 / 9), (5, 1.0 / 25), (2, 0.15))
+    tone = add(*(osc(count, f * d, tri, phase0=p) for d, p in ((1.0, 0.0), (1.004, 0.3), (0.996, 0.7))))
+    env = env_adsr(count, 0.5, 0.5, 0.8, 0.8)
+    return mul(tone, env)
+
+
+@cached
+def bass_soft(m, dur):
+    count = n(dur)
+    tone = osc(count, midi(m), ((1, 1.0), (2, 0.3), (3, 0.08)))
+    return mul(tone, env_adsr(count, 0.012, 0.3, 0.6, 0.06))
+
+
+@cached
+def bass_saw(m, dur):
+    count = n(dur)
+    tone = osc(count, midi(m), tuple((k, (1.0 / k) * math.exp(-0.25 * k)) for k in range(1, 12)))
+    return mul(tone, env_adsr(count, 0.004, 0.08, 0.55, 0.02))
+
+
+@cached
+def lead(m, dur):
+    count = n(dur)
+    tone = osc(count, midi(m), ((1, 1.0), (2, 0.2), (3, 0.3), (5, 0.12), (7, 0.05)),
+               vibrato=(5.5, 0.006), vib_delay=0.12)
+    return mul(tone, env_adsr(count, 0.008, 0.1, 0.7, 0.04))
+
+
+@cached
+def stab(m, dur):
+    count = n(dur)
+    tone = osc(count, midi(m), tuple((k, 1.0 / k) for k in range(1, 8)))
+    tone = svf(tone, 2500.0, 0.8)
+    return mul(tone, env_adsr(count, 0.003, 0.08, 0.3, 0.03))
+
+
+@cached
+def brass(m, dur, vib=0.005):
+    """Brass-like: upper harmonics swell with loudness, vibrato after the attack."""
+    f = midi(m)
+    count = n(dur)
+    env = env_adsr(count, 0.03, 0.1, 0.85, min(0.12, dur * 0.4))
+    out = [0.0] * count
+    ph = 0.0
+    vstart = n(0.15)
+    for i in range(count):
+        fi = f
+        if i > vstart:
+            fi *= 1.0 + vib * min(1.0, (i - vstart) / (0.2 * RATE)) * math.sin(TAU * 5.5 * i / RATE)
+        ph += fi / RATE
+        e = env[i]
+        s = 0.0
+        for k in range(1, 9):
+            if fi * k < RATE * 0.45:
+                s += (1.0 / k) * e ** (1.0 + 0.35 * (k - 1)) * math.sin(TAU * k * ph)
+        out[i] = s
+    return out
+
+
+@cached
+def bell(freq, dur, tau=0.6):
+    count = n(dur)
+    out = [0.0] * count
+    for ratio, amp, t in ((1.0, 1.0, 1.0), (2.0, 0.4, 0.7), (2.76, 0.3, 0.45), (4.07, 0.18, 0.3),
+                          (5.4, 0.1, 0.2)):
+        f = freq * ratio
+        if f > RATE * 0.45:
+            continue
+        decay = math.exp(-1.0 / (tau * t * RATE))
+        w = TAU * f / RATE
+        v = amp
+        for i in range(count):
+            out[i] += v * math.sin(w * i)
+            v *= decay
+    a = n(0.002)
+    for i in range(a):
+        out[i] *= i / a
+    return end_ramp(out, 0.03)
+
+
+@cached
+def kick(dur=0.3):
+    count = n(dur)
+    tone = osc(count, sweep(n(0.12), 150.0, 45.0, 0.5) + [45.0] * (count - n(0.12)))
+    return end_ramp(mul(tone, env_exp(count, 0.11, 0.001)), 0.02)
+
+
+def snare(rng, dur=0.2):
+    count = n(dur)
+    body = mul(osc(count, 190.0, ((1, 1.0), (2, 0.3))), env_exp(count, 0.04, 0.001))
+    hiss = mul(svf(noise(count, rng), 2500.0, 0.9, "bp"), env_exp(count, 0.06, 0.001))
+    return end_ramp(add(scale(body, 0.5), scale(hiss, 1.2)), 0.02)
+
+
+def hat(rng, dur=0.05, tau=0.012):
+    count = n(dur)
+    hiss = svf(noise(count, rng), 7000.0, 0.8, "hp")
+    return end_ramp(mul(hiss, env_exp(count, tau, 0.0005)), 0.008)
+
+
+# ----------------------------------------------------------------------------------------------
+# UI and game effects
+
+def make_button(rng):
+    count = n(0.06)
+    body = mul(osc(count, sweep(count, 1100.0, 520.0, 0.4), ((1, 1.0), (2, 0.15))),
+               env_exp(count, 0.012, 0.001))
+    tick = mul(svf(noise(count, rng), 3000.0, 1.5, "bp"), env_exp(count, 0.002, 0.0003))
+    return add(body, scale(tick, 0.4))
+
+
+def make_coin(rng):
+    out = silence(0.25)
+    square = ((1, 1.0), (3, 0.25), (5, 0.1), (2, 0.1))
+    c1 = n(0.075)
+    first = mul(osc(c1, midi(83), square), env_adsr(c1, 0.002, 0.02, 0.8, 0.01))
+    c2 = n(0.175)
+    second = mul(osc(c2, midi(88), square), env_exp(c2, 0.06, 0.002))
+    mix(out, first, 0)
+    mix(out, second, c1)
+    mix(out, bell(midi(100), 0.17, 0.15), c1, 0.12)
+    return out
+
+
+def make_barrel(rng):
+    count = n(1.0)
+    thump = mul(osc(count, sweep(count, 85.0, 28.0, 0.35)), env_exp(count, 0.2, 0.002))
+    cut = sweep(count, 6000.0, 250.0, 0.4)
+    blast = mul(svf(noise(count, rng), cut, 0.9), env_exp(count, 0.22, 0.004))
+    rumble = mul(svf(noise(count, rng), 140.0, 0.7), env_exp(count, 0.4, 0.02))
+    crackle = silence(1.0)
+    for _ in range(70):
+        t = rng.random() ** 1.8 * 0.7
+        c = n(0.004 + 0.006 * rng.random())
+        mix(crackle, mul(noise(c, rng), env_exp(c, 0.002, 0.0002)), n(t),
+            (1.0 - t / 0.8) * (0.3 + 0.7 * rng.random()))
+    crackle = svf(crackle, 1800.0, 0.7, "hp")
+    return add(scale(thump, 1.0), scale(blast, 1.1), scale(rumble, 2.2), scale(crackle, 0.35))
+
+
+def make_cage_hit(rng):
+    count = n(0.5)
+    out = [0.0] * count
+    base = 380.0
+    for ratio, amp, tau in ((1.0, 1.0, 0.22), (1.52, 0.6, 0.18), (2.31, 0.7, 0.16),
+                            (2.89, 0.45, 0.12), (3.77, 0.4, 0.1), (4.53, 0.3, 0.08),
+                            (5.96, 0.22, 0.06), (7.1, 0.15, 0.05)):
+        for detune in (0.0, 1.7):
+            f = base * ratio + detune
+            w = TAU * f / RATE
+            d = math.exp(-1.0 / (tau * RATE))
+            v = amp * (1.0 if detune == 0.0 else 0.5)
+            ph = rng.random() * TAU
+            for i in range(count):
+                out[i] += v * math.sin(w * i + ph)
+                v *= d
+    strike = mul(svf(noise(count, rng), 2500.0, 0.7, "hp"), env_exp(count, 0.006, 0.0003))
+    a = n(0.001)
+    for i in range(a):
+        out[i] *= i / a
+    return add(out, scale(strike, 1.5))
+
+
+def make_money(rng):
+    out = silence(0.6)
+    for t, g in ((0.0, 1.0), (0.035, 0.7)):  # the drawer latch: "ka"
+        c = n(0.05)
+        clack = mul(svf(noise(c, rng), 1600.0, 1.2, "bp"), env_exp(c, 0.008, 0.0005))
+        thunk = mul(osc(c, 150.0), env_exp(c, 0.015, 0.001))
+        mix(out, add(scale(clack, 1.5), scale(thunk, 0.6)), n(t), g)
+    start = n(0.075)  # the bell: "ching"
+    mix(out, bell(2637.0, 0.52, 0.3), start, 0.7)
+    mix(out, bell(3520.0, 0.5, 0.25), start + n(0.012), 0.45)
+    for _ in range(10):  # coins settling
+        t = 0.1 + rng.random() * 0.25
+        mix(out, bell(4000.0 + 2500.0 * rng.random(), 0.04, 0.02), n(t), 0.08 * rng.random())
+    return out
+
+
+def make_crash(rng):
+    count = n(0.7)
+    thud = mul(osc(count, sweep(count, 95.0, 38.0, 0.3)), env_exp(count, 0.11, 0.002))
+    grains = [0.0] * count
+    i = 0
+    while i < count:  # the crunch is noise chopped into uneven grains
+        c = n(0.004 + 0.02 * rng.random())
+        g = rng.random() ** 0.7
+        for j in range(c):
+            if i + j < count:
+                grains[i + j] = g
+        i += c
+    crunch = mul(mul(svf(noise(count, rng), 1400.0, 0.6, "bp"), grains), env_exp(count, 0.14, 0.003))
+    metal = [0.0] * count
+    for ratio in (1.0, 1.41, 2.23, 3.1):
+        f = 520.0 * ratio * (0.97 + 0.06 * rng.random())
+        mix(metal, mul(osc(count, f), env_exp(count, 0.07, 0.002)), 0, 0.25 / ratio)
+    glass = silence(0.7)
+    for _ in range(9):
+        t = 0.06 + rng.random() * 0.35
+        mix(glass, bell(3000.0 + 3500.0 * rng.random(), 0.08, 0.04), n(t), 0.15 * rng.random())
+    return add(scale(thud, 1.2), scale(crunch, 1.4), metal, glass)
+
+
+# ----------------------------------------------------------------------------------------------
+# Jingles and stings
+
+def make_game_complete(rng):
+    out = silence(2.0)
+    for t, m, d in ((0.0, 60, 0.16), (0.14, 64, 0.16), (0.28, 67, 0.16),
+                                   (0.42, 72, 0.3), (0.7, 69, 0.14), (0.84, 72, 0.14)):
+        mix(out, brass(m, d), n(t), 0.5)
+        mix(out, pluck(m + 12, 0.3, 0.5), n(t), 0.2)
+    hit = n(0.98)
+    for m in (60, 64, 67, 72):
+        mix(out, brass(m, 1.0), hit, 0.35)
+    mix(out, kick(0.4), hit, 0.6)
+    for i, m in enumerate((72, 76, 79, 84, 88)):
+        mix(out, bell(midi(m), 0.8, 0.35), hit + n(0.06 * i), 0.12)
+    return out
+
+
+def make_game_failed(rng):
+    out = silence(1.5)
+    notes = ((0.0, 67, 0.3), (0.3, 66, 0.3), (0.6, 65, 0.3), (0.9, 64, 0.6))
+    for t, m, d in notes:
+        count = n(d)
+        f = midi(m)
+        last = d > 0.4
+        # the final note sags and wobbles
+        freq = [f * (1.0 - (0.02 * i / count if last else 0.0)) *
+                (1.0 + (0.02 * math.sin(TAU * 6.0 * i / RATE) if last else 0.0))
+                for i in range(count)]
+        tone = osc(count, freq, tuple((k, 1.0 / k) for k in range(1, 10)))
+        # a mute opening and closing over the bell: "wah"
+        wah = [500.0 + 1700.0 * math.sin(math.pi * min(1.0, i / count)) ** 1.5 for i in range(count)]
+        if last:
+            wah = [500.0 + 1300.0 * (0.5 + 0.5 * math.sin(TAU * 3.0 * i / RATE - 1.2)) * (1 - i / count)
+                   for i in range(count)]
+        tone = svf(tone, wah, 2.5)
+        mix(out, mul(tone, env_adsr(count, 0.03, 0.05, 0.9, 0.08)), n(t), 0.6)
+    return out
+
+
+def make_main_menu(rng):
+    sw = n(0.5)
+    cut = [400.0 * (9.0 ** math.sin(math.pi * 0.5 * min(1.0, i / (0.35 * RATE)))) *
+           (1.0 if i < 0.35 * RATE else (1.0 - 0.5 * (i - 0.35 * RATE) / (0.15 * RATE)))
+           for i in range(sw)]
+    swoosh = svf(noise(sw, rng), cut, 1.8, "bp")
+    shape = [math.sin(math.pi * i / sw) ** 2 for i in range(sw)]
+    out = silence(0.7)
+    mix(out, mul(swoosh, shape), 0, 1.0)
+    for m, g in ((76, 0.35), (83, 0.25), (88, 0.12)):
+        mix(out, bell(midi(m), 0.4, 0.18), n(0.3), g)
+    return out
+
+
+def make_splash(rng):
+    out = silence(1.5)
+    rise = n(0.45)
+    shimmer = osc(rise, sweep(rise, 300.0, 1200.0, 1.0), ((1, 1.0), (2, 0.3), (3, 0.1)))
+    mix(out, mul(shimmer, [(i / rise) ** 2 for i in range(rise)]), 0, 0.25)
+    hiss = mul(svf(noise(rise, rng), sweep(rise, 500.0, 6000.0), 1.2, "bp"), [(i / rise) ** 3 for i in range(rise)])
+    mix(out, hiss, 0, 0.3)
+    hit = n(0.45)
+    for m in (48, 60, 67, 74, 76):
+        mix(out, epiano(m, 1.05), hit, 0.3)
+    for m, g in ((72, 0.2), (79, 0.15), (86, 0.1), (88, 0.08)):
+        mix(out, bell(midi(m), 1.0, 0.4), hit, g)
+    boom = n(0.8)
+    mix(out, mul(osc(boom, sweep(boom, 70.0, 40.0)), env_exp(boom, 0.25, 0.003)), hit, 0.5)
+    return out
+
+
+def make_bomb_planted(rng):
+    out = silence(1.0)
+    beep = ((1, 1.0), (3, 0.3), (5, 0.15))
+    for i in range(3):  # urgent triple beep
+        c = n(0.09)
+        mix(out, mul(osc(c, 880.0, beep), env_adsr(c, 0.003, 0.01, 0.9, 0.01)), n(0.13 * i), 0.35)
+    hit = n(0.42)
+    c = n(0.58)
+    for m in (38, 44, 50, 53):  # low tritone stab, tense
+        tone = svf(osc(c, midi(m), tuple((k, 1.0 / k) for k in range(1, 9))), 1200.0, 0.8)
+        mix(out, mul(tone, env_exp(c, 0.22, 0.005)), hit, 0.3)
+    mix(out, kick(0.4), hit, 0.7)
+    return out
+
+
+def make_bomb_defused(rng):
+    out = silence(1.0)
+    c = n(0.28)
+    down = osc(c, sweep(c, 1300.0, 260.0, 0.8), ((1, 1.0), (2, 0.2)))
+    mix(out, mul(down, env_adsr(c, 0.005, 0.05, 0.8, 0.05)), 0, 0.4)
+    hit = n(0.3)
+    for i, m in enumerate((67, 71, 74, 79)):  # relieved major chime, gently rolled
+        mix(out, bell(midi(m), 0.7 - 0.03 * i, 0.3), hit + n(0.04 * i), 0.25)
+        mix(out, epiano(m - 12, 0.68 - 0.03 * i), hit + n(0.04 * i), 0.2)
+    return out
+
+
+def make_terror_win(rng):
+    out = silence(1.0)
+    for t, m, d in ((0.0, 62, 0.13), (0.15, 62, 0.13), (0.3, 65, 0.65)):  # bold minor call
+        mix(out, brass(m, d, 0.004), n(t), 0.5)
+        mix(out, brass(m - 12, d, 0.004), n(t), 0.35)
+    boom = n(0.65)
+    mix(out, mul(osc(boom, sweep(boom, 80.0, 50.0)), env_exp(boom, 0.3, 0.003)), n(0.3), 0.7)
+    mix(out, mul(svf(noise(n(0.4), rng), 4000.0, 0.7, "hp"), env_exp(n(0.4), 0.12, 0.001)), n(0.3), 0.15)
+    return out
+
+
+def whistle(rng, blasts, f0, rate, length):
+    """Pea whistle: a high tone whose pitch and loudness flutter as the pea spins, plus breath."""
+    out = silence(length)
+    for start, dur, bend in blasts:
+        c = n(dur)
+        freq = [f0 * (1.0 + 0.025 * math.sin(TAU * rate * i / RATE)) *
+                (1.0 - bend * math.exp(-i / (0.03 * RATE))) for i in range(c)]
+        tone = osc(c, freq, ((1, 1.0), (2, 0.08)))
+        flutter = [0.7 + 0.3 * math.sin(TAU * rate * i / RATE + 0.6) for i in range(c)]
+        breath = svf(noise(c, rng), f0, 6.0, "bp")
+        env = env_adsr(c, 0.012, 0.04, 0.85, 0.035)
+        mix(out, mul(add(mul(tone, flutter), scale(breath, 0.5)), env), n(start))
+    return out
+
+
+def make_whistle(index):
+    patterns = (
+        (((0.0, 0.52, 0.0),), 2900.0, 32.0, 0.55),
+        (((0.0, 0.2, 0.03), (0.32, 0.26, 0.03)), 2450.0, 27.0, 0.6),
+        (((0.0, 0.12, 0.05), (0.2, 0.56, 0.06)), 3350.0, 38.0, 0.8),
+    )
+    blasts, f0, rate, length = patterns[index]
+    return lambda rng: whistle(rng, blasts, f0, rate, length)
+
+
+# ----------------------------------------------------------------------------------------------
+# Voices
+
+VOWELS = {"a": (800, 1200, 2500), "e": (500, 1900, 2500), "i": (300, 2300, 3000),
+          "o": (500, 900, 2400), "u": (330, 800, 2300)}
+
+
+def formant_voice(rng, syllables, pitch, length):
+    """A vocal-like chirp: a buzzing source with a pitch contour through three moving formants.
+    syllables are (start, duration, vowel, next vowel); pitch is a (start Hz, end Hz) glide."""
+    count = n(length)
+    f0 = sweep(count, pitch[0], pitch[1], 1.0)
+    f0 = [f * (1.0 + 0.01 * math.sin(TAU * 5.0 * i / RATE)) for i, f in enumerate(f0)]
+    src = osc(count, f0, tuple((k, 1.0 / k) for k in range(1, 16)))
+    f1, f2, f3 = [0.0] * count, [0.0] * count, [0.0] * count
+    amp = [0.0] * count
+    for start, dur, v0, v1 in syllables:
+        a, b = VOWELS[v0], VOWELS[v1]
+        s, c = n(start), n(dur)
+        for j in range(c):
+            i = s + j
+            if i >= count:
+                break
+            t = j / c
+            f1[i], f2[i], f3[i] = (a[k] + (b[k] - a[k]) * t for k in range(3))
+            amp[i] = math.sin(math.pi * t) ** 0.6
+    for arr in (f1, f2, f3):  # hold the formants between syllables instead of dropping to 0
+        last = arr[next((i for i, v in enumerate(arr) if v), 0)] or 500.0
+        for i in range(count):
+            if arr[i]:
+                last = arr[i]
+            else:
+                arr[i] = last
+    voiced = add(svf(src, f1, 6.0, "bp"), scale(svf(src, f2, 8.0, "bp"), 0.6),
+                 scale(svf(src, f3, 10.0, "bp"), 0.25))
+    return mul(voiced, amp)
+
+
+def two_tone_chirp(rng):
+    out = silence(0.6)
+    for t, m in ((0.0, 76), (0.18, 81)):
+        c = n(0.3)
+        tone = osc(c, sweep(c, midi(m) * 0.97, midi(m), 0.3), ((1, 1.0), (2, 0.2), (3, 0.05)),
+                   vibrato=(7.0, 0.01), vib_delay=0.08)
+        mix(out, mul(tone, env_adsr(c, 0.01, 0.06, 0.7, 0.08)), n(t), 0.6)
+    return out
+
+
+class Speaker:
+    """Speaks a line with espeak-ng into a temporary WAV and brings it to the game's format."""
+
+    def __init__(self, enabled=True):
+        self.exe = shutil.which("espeak-ng") if enabled else None
+
+    def say(self, text, voice="en-us", speed=160, pitch=55):
+        if not self.exe:
+            return None
+        fd, path = tempfile.mkstemp(suffix=".wav")
+        os.close(fd)
+        try:
+            subprocess.run([self.exe, "-v", voice, "-s", str(speed), "-p", str(pitch), "-w", path, text],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            sig, rate = read_wav(path)
+        except (OSError, subprocess.CalledProcessError, wave.Error, ValueError) as err:
+            print("  espeak-ng failed for %r (%s), using the synthesised fallback" % (text, err),
+                  file=sys.stderr)
+            return None
+        finally:
+            os.remove(path)
+        sig = trim(resample(sig, rate))
+        if not sig:
+            return None
+        return silence(0.02) + sig + silence(0.03)
+
+
+def trim(sig, threshold=0.01):
+    peak = max((abs(x) for x in sig), default=0.0)
+    if peak == 0.0:
+        return []
+    lim = threshold * peak
+    first = next(i for i, x in enumerate(sig) if abs(x) > lim)
+    last = len(sig) - next(i for i, x in enumerate(reversed(sig)) if abs(x) > lim)
+    return sig[max(0, first - n(0.01)):min(len(sig), last + n(0.02))]
+
+
+def voice_clip(speaker, text, espeak, fallback):
+    def build(rng):
+        spoken = speaker.say(text, **espeak)
+        return spoken if spoken is not None else fallback(rng)
+    return build
+
+
+CHEER = (230.0, 330.0)
+SAD = (200.0, 120.0)
+
+VOICE_LINES = {
+    "voice_0": ("Great driving!", dict(speed=165, pitch=62),
+                lambda r: formant_voice(r, ((0.02, 0.2, "e", "i"), (0.26, 0.12, "a", "i"), (0.4, 0.3, "i", "i")), CHEER, 0.75)),
+    "voice_1": ("Awesome stunt!", dict(speed=160, pitch=66),
+                lambda r: formant_voice(r, ((0.02, 0.22, "a", "o"), (0.26, 0.16, "u", "u"), (0.44, 0.3, "a", "u")), CHEER, 0.8)),
+    "voice_2": ("Keep going!", dict(speed=170, pitch=60),
+                lambda r: formant_voice(r, ((0.02, 0.2, "i", "i"), (0.24, 0.18, "o", "u"), (0.44, 0.25, "i", "i")), CHEER, 0.72)),
+    "death_voice_0": ("Oh no!", dict(speed=120, pitch=35),
+                      lambda r: formant_voice(r, ((0.02, 0.3, "o", "u"), (0.38, 0.45, "o", "u")), SAD, 0.9)),
+    "death_voice_1": ("Crashed!", dict(speed=130, pitch=32),
+                      lambda r: formant_voice(r, ((0.05, 0.45, "a", "e"),), SAD, 0.6)),
+    "thankyou_sound": ("Thank you!", dict(voice="en-us+f3", speed=150, pitch=60), two_tone_chirp),
+}
+
+
+# ----------------------------------------------------------------------------------------------
+# Loops
+
+def make_menu_music(rng):
+    beat = 0.5  # 120 bpm, 8 bars of 4/4 = 16 s
+    total = n(16.0)
+    out = [0.0] * total
+    chords = (  # (bass root, chord tones) for two bars each
+        (48, (60, 64, 67, 71)),  # Cmaj7
+        (45, (57, 60, 64, 67)),  # Am7
+        (41, (57, 60, 64, 65)),  # Fmaj7
+        (43, (55, 59, 62, 64)),  # G6
+    )
+    arp_order = (0, 1, 2, 3, 2, 1, 2, 3)
+    for ci, (root, tones) in enumerate(chords):
+        start = ci * 8 * beat
+        for m in tones:
+            mix(out, pad(m, 8 * beat + 0.6), n(start), 0.06, wrap=True)
+        for bar in range(2):
+            b0 = start + bar * 4 * beat
+            mix(out, bass_soft(root, 3 * beat - 0.05), n(b0), 0.3, wrap=True)
+            mix(out, bass_soft(root + 7, beat - 0.05), n(b0 + 3 * beat), 0.22, wrap=True)
+            for k, idx in enumerate(arp_order):
+                m = tones[idx] + 12
+                mix(out, epiano(m, 0.9), n(b0 + k * beat / 2), 0.09 if k % 2 else 0.12, wrap=True)
+    melody = ((0, 79, 3), (4, 76, 2), (6, 74, 2), (8, 76, 4), (12, 72, 4),
+              (16, 77, 3), (20, 76, 2), (22, 72, 2), (24, 74, 6), (30, 71, 2))
+    for b, m, length in melody:  # a sparse bell melody on top, in beats
+        mix(out, bell(midi(m), min(2.0, length * beat + 0.5), 0.5), n(b * beat), 0.07, wrap=True)
+    return out
+
+
+def make_level_music(rng):
+    beat = 0.5  # 120 bpm with driving sixteenths, 8 bars = 16 s
+    total = n(16.0)
+    out = [0.0] * total
+    prog = ((45, (69, 72, 76)), (41, (69, 72, 77)), (48, (67, 72, 76)), (43, (67, 71, 74))) * 2
+    sixteenth = beat / 4
+    for bar, (root, tones) in enumerate(prog):
+        b0 = bar * 4 * beat
+        for s in range(16):
+            m = root + (12 if s % 4 == 2 else 0)
+            mix(out, bass_saw(m, sixteenth * 0.9), n(b0 + s * sixteenth), 0.22 if s % 4 else 0.3, wrap=True)
+        for q in range(4):
+            mix(out, kick(), n(b0 + q * beat), 0.55, wrap=True)
+            if q in (1, 3):
+                mix(out, snare(rng), n(b0 + q * beat), 0.3, wrap=True)
+            mix(out, hat(rng), n(b0 + q * beat + beat / 2), 0.12, wrap=True)
+            mix(out, hat(rng, 0.03, 0.006), n(b0 + q * beat + beat / 4), 0.05, wrap=True)
+            mix(out, hat(rng, 0.03, 0.006), n(b0 + q * beat + 3 * beat / 4), 0.05, wrap=True)
+        if bar % 2 == 1:
+            mix(out, hat(rng, 0.25, 0.08), n(b0 + 3.5 * beat), 0.1, wrap=True)
+        if bar < 4:  # first half: offbeat chord stabs
+            for q in range(4):
+                for m in tones:
+                    mix(out, stab(m, beat * 0.35), n(b0 + q * beat + beat / 2), 0.06, wrap=True)
+    riff = (  # second half: lead riff, (bar, eighth, note, eighths long)
+        (4, 0, 81, 2), (4, 2, 84, 2), (4, 4, 88, 1), (4, 5, 86, 1), (4, 6, 84, 2),
+        (5, 0, 81, 2), (5, 2, 84, 2), (5, 4, 89, 1), (5, 5, 88, 1), (5, 6, 84, 2),
+        (6, 0, 79, 2), (6, 2, 84, 2), (6, 4, 88, 1), (6, 5, 86, 1), (6, 6, 84, 2),
+        (7, 0, 83, 2), (7, 2, 86, 2), (7, 4, 91, 3), (7, 7, 86, 1),
+    )
+    for bar, e, m, length in riff:
+        mix(out, lead(m - 12, length * beat / 2 * 0.95), n(bar * 4 * beat + e * beat / 2), 0.16, wrap=True)
+    return out
+
+
+def make_game_play(rng):
+    beat = 0.5  # 120 bpm, 4 bars = 8 s
+    total = n(8.0)
+    out = [0.0] * total
+    prog = ((48, 60), (43, 55), (45, 57), (41, 53))
+    melody = ((79, None, 76, 79, 84, None, 79, None),
+              (83, None, 79, 83, 86, None, 83, None),
+              (84, None, 81, 84, 88, None, 86, 84),
+              (81, None, 84, 81, 79, None, 76, 74))
+    for bar, (root, low) in enumerate(prog):
+        b0 = bar * 4 * beat
+        for e in range(8):
+            m = root if e % 2 == 0 else root + 12
+            mix(out, bass_soft(m, beat / 2 * 0.8), n(b0 + e * beat / 2), 0.3, wrap=True)
+            note = melody[bar][e]
+            if note is not None:
+                mix(out, pluck(note, 0.4, 0.6), n(b0 + e * beat / 2), 0.2, wrap=True)
+            mix(out, hat(rng), n(b0 + e * beat / 2 + beat / 4), 0.08, wrap=True)
+        for q in range(4):
+            if q in (0, 2):
+                mix(out, kick(), n(b0 + q * beat), 0.5, wrap=True)
+            else:
+                mix(out, snare(rng), n(b0 + q * beat), 0.25, wrap=True)
+    return out
+
+
+def make_rain(rng):
+    total = n(6.0)
+    hiss = svf(svf(noise(total, rng), 700.0, 0.7, "hp", circular=True), 4800.0, 0.7, "lp", circular=True)
+    body = svf(noise(total, rng), 400.0, 0.7, "lp", circular=True)
+    # a slow swell with whole cycles in the loop, so it wraps cleanly
+    swell = [1.0 + 0.15 * math.sin(TAU * i / total) + 0.08 * math.sin(TAU * 3 * i / total + 1.0)
+             for i in range(total)]
+    out = add(scale(mul(hiss, swell), 0.5), scale(body, 0.6))
+    for _ in range(260):  # droplets: tiny rising blips
+        c = n(0.012 + 0.02 * rng.random())
+        f = 1400.0 + 2600.0 * rng.random()
+        drop = mul(osc(c, sweep(c, f, f * 1.5, 0.7)), env_exp(c, 0.005 + 0.006 * rng.random(), 0.0005))
+        mix(out, end_ramp(drop, 0.003), rng.randrange(total), 0.04 + 0.1 * rng.random() ** 2, wrap=True)
+    return out
+
+
+def make_engine(rng):
+    total = n(2.0)
+    fire = 30.0  # firing rate at idle: 60 pulses in the loop, so it repeats exactly
+    out = [0.0] * total
+    pulses = int(fire * 2.0)
+    period = total / pulses
+    uneven = (1.0, 0.86, 0.94, 0.8)
+    for p in range(pulses):
+        c = n(0.05)
+        pulse = add(mul(osc(c, 95.0), env_exp(c, 0.012, 0.001)),
+                    scale(mul(osc(c, 190.0), env_exp(c, 0.006, 0.001)), 0.4),
+                    scale(mul(svf(noise(c, rng), 600.0, 0.8), env_exp(c, 0.005, 0.0005)), 0.5))
+        at = int(p * period + (rng.random() - 0.5) * 0.0015 * RATE)
+        mix(out, end_ramp(pulse), at, uneven[p % 4] * (0.92 + 0.16 * rng.random()), wrap=True)
+    hum = osc(total, fire, ((1, 0.3), (2, 0.15)))
+    out = svf(add(out, hum), 700.0, 0.7, "lp", circular=True)
+    return out
+
+
+# ----------------------------------------------------------------------------------------------
+
+def clips(speaker):
+    """name -> (builder, is_loop)"""
+    table = {
+        "ButtonSound": (make_button, False),
+        "CoinSound": (make_coin, False),
+        "barrelsound": (make_barrel, False),
+        "gameComplete": (make_game_complete, False),
+        "gameFailed": (make_game_failed, False),
+        "game_play": (make_game_play, True),
+        "MMsound": (make_main_menu, False),
+        "cage_hit": (make_cage_hit, False),
+        "ref_bombPlanted": (make_bomb_planted, False),
+        "ref_bombDefused": (make_bomb_defused, False),
+        "ref_terrorsitWin": (make_terror_win, False),
+        "whistle_0": (make_whistle(0), False),
+        "whistle_1": (make_whistle(1), False),
+        "whistle_2": (make_whistle(2), False),
+        "menu_music": (make_menu_music, True),
+        "level_music": (make_level_music, True),
+        "splash": (make_splash, False),
+        "money_Collect_sound": (make_money, False),
+        "rain": (make_rain, True),
+        "crash": (make_crash, False),
+        "engine_loop": (make_engine, True),
+    }
+    for name, (text, espeak, fallback) in VOICE_LINES.items():
+        table[name] = (voice_clip(speaker, text, espeak, fallback), False)
+    return table
+
+
+def db(x):
+    return 20.0 * math.log10(x) if x > 0 else -120.0
+
+
+def report(name, sig, loop, path):
+    peak = max(abs(x) for x in sig)
+    rms = math.sqrt(sum(x * x for x in sig) / len(sig))
+    line = "%-20s %6.3f s %8d B  peak %6.2f dBFS  rms %6.1f dBFS" % (
+        name, len(sig) / RATE, os.path.getsize(path), db(peak), db(rms))
+    if loop:
+        step = sum(abs(sig[i + 1] - sig[i]) for i in range(len(sig) - 1)) / (len(sig) - 1)
+        line += "  seam %.4f (mean step %.4f)" % (abs(sig[0] - sig[-1]), step)
+    else:
+        line += "  ends %.4f/%.4f" % (abs(sig[0]), abs(sig[-1]))
+    print(line)
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--out", default=OUT_DIR, help="output folder (default content/audio)")
+    ap.add_argument("--no-speech", action="store_true", help="do not use espeak-ng")
+    ap.add_argument("--only", nargs="*", help="build just these clips")
+    args = ap.parse_args(argv)
+
+    speaker = Speaker(enabled=not args.no_speech)
+    print("voice lines: %s" % ("espeak-ng" if speaker.exe else "synthesised fallback"))
+    os.makedirs(args.out, exist_ok=True)
+    table = clips(speaker)
+    names = args.only or list(table)
+    unknown = [x for x in names if x not in table]
+    if unknown:
+        ap.error("unknown clip(s): %s" % ", ".join(unknown))
+    total = 0
+    for name in names:
+        build, loop = table[name]
+        sig = finish(build(rng_for(name)), loop)
+        path = os.path.join(args.out, name + ".wav")
+        write_wav(path, sig)
+        back, _ = read_wav(path)
+        report(name, back, loop, path)
+        total += os.path.getsize(path)
+    print("total %.2f MB in %d files" % (total / 1e6, len(names)))
+
+
+if __name__ == "__main__":
+    main()
