@@ -107,11 +107,11 @@ void SceneBuilder::apply_overrides(Object* obj, const json::Value& v, const std:
   ctx.file = file;
   ctx.errors = &out_.errors;
   for (const auto& [key, val] : v.members) {
+    ctx.field = key;
     if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
       ctx.error(val.line, "unknown key \"" + key + "\" of an object");
       continue;
     }
-    ctx.field = key;
     if (key == "name") {
       FieldCodec<std::string>::read(obj->name, val, ctx);
     } else if (key == "tag") {

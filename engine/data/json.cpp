@@ -238,6 +238,7 @@ class Parser {
         advance();
         return true;
       }
+      if (c == '\0') return fail("unexpected end of file inside an array");
       return fail("expected ',' or ']' in an array");
     }
   }
@@ -277,6 +278,7 @@ class Parser {
         advance();
         return true;
       }
+      if (c == '\0') return fail("unexpected end of file inside an object");
       return fail("expected ',' or '}' in an object");
     }
   }

@@ -1,0 +1,8 @@
+#include "engine/core/services.h"
+
+namespace sc {
+Services& services() {
+  static Services s;
+  return s;
+}
+}  // namespace sc
