@@ -1,5 +1,80 @@
+// Stunt Cab: windowed play, headless playtests and the content check.
 #include <cstdio>
-int main() {
-  std::puts("stuntcab: not yet built");
-  return 2;
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/game_app.h"
+#include "app/options.h"
+#include "engine/base/log.h"
+#include "engine/core/scene.h"
+
+#ifndef STUNTCAB_VERSION
+#define STUNTCAB_VERSION "0"
+#endif
+
+namespace {
+
+std::string content_dir() {
+  if (const char* env = std::getenv("STUNTCAB_CONTENT_DIR"); env && *env) return env;
+  return STUNTCAB_CONTENT_DIR;
+}
+
+int check_content() {
+  app::register_all_components();
+  sc::SceneBuilder builder(content_dir());
+  auto errors = builder.check_all();
+  for (auto& e : errors) std::cout << e << "\n";
+  std::cout << (errors.empty() ? "content ok" : std::to_string(errors.size()) + " errors") << "\n";
+  return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = app::parse_options(argc, argv, &error);
+  if (!options) {
+    std::fprintf(stderr, "stuntcab: %s\n%s", error.c_str(), app::kUsage);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("stuntcab %s\n", STUNTCAB_VERSION);
+    return 0;
+  }
+  if (options->check_content) return check_content();
+
+  std::string script;
+  if (options->script) {
+    if (*options->script == "-") {
+      std::stringstream ss;
+      ss << std::cin.rdbuf();
+      script = ss.str();
+    } else {
+      std::ifstream in(*options->script, std::ios::binary);
+      if (!in) {
+        std::fprintf(stderr, "stuntcab: cannot read the script %s\n", options->script->c_str());
+        return 2;
+      }
+      std::stringstream ss;
+      ss << in.rdbuf();
+      script = ss.str();
+    }
+    sc::log::set_quiet(true);
+  }
+  if (!options->headless) {
+    std::fprintf(stderr, "stuntcab: playing in a window needs the desktop front end, which is not built yet; "
+                         "use --headless\n");
+    return 2;
+  }
+  app::GameApp game(*options);
+  if (!game.error().empty()) {
+    std::fprintf(stderr, "stuntcab: %s\n", game.error().c_str());
+    return 2;
+  }
+  return options->script ? game.run_script(script) : game.run();
 }

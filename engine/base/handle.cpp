@@ -2,36 +2,24 @@
 
 namespace sc {
 
-std::vector<EntityTable::Slot>& EntityTable::slots() {
-  static std::vector<Slot> s(1);  // slot 0 stays empty
-  return s;
-}
-
-std::vector<uint32_t>& EntityTable::free_list() {
-  static std::vector<uint32_t> f;
-  return f;
-}
-
 Handle EntityTable::add(Entity* e) {
-  auto& s = slots();
   uint32_t index;
-  if (!free_list().empty()) {
-    index = free_list().back();
-    free_list().pop_back();
+  if (!free_list_.empty()) {
+    index = free_list_.back();
+    free_list_.pop_back();
   } else {
-    index = static_cast<uint32_t>(s.size());
-    s.emplace_back();
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
   }
-  s[index].entity = e;
-  return Handle{index, s[index].generation};
+  slots_[index].entity = e;
+  return Handle{index, slots_[index].generation};
 }
 
 void EntityTable::remove(Handle h) {
-  auto& s = slots();
-  if (h.index == 0 || h.index >= s.size() || s[h.index].generation != h.generation) return;
-  s[h.index].entity = nullptr;
-  ++s[h.index].generation;
-  free_list().push_back(h.index);
+  if (h.index == 0 || h.index >= slots_.size() || slots_[h.index].generation != h.generation) return;
+  slots_[h.index].entity = nullptr;
+  ++slots_[h.index].generation;
+  free_list_.push_back(h.index);
 }
 
 }  // namespace sc

@@ -16,6 +16,11 @@ struct Handle {
   friend bool operator==(Handle, Handle) = default;
 };
 
+struct EntitySlot {
+  Entity* entity = nullptr;
+  uint32_t generation = 1;
+};
+
 // The table of live entities. Slots are reused with a new generation, so a stale handle never
 // resolves to the entity that took its slot.
 class EntityTable {
@@ -23,18 +28,15 @@ class EntityTable {
   static Handle add(Entity* e);
   static void remove(Handle h);
   static Entity* get(Handle h) {
-    if (h.index == 0 || h.index >= slots().size()) return nullptr;
-    const Slot& s = slots()[h.index];
+    if (h.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[h.index];
     return s.generation == h.generation ? s.entity : nullptr;
   }
 
  private:
-  struct Slot {
-    Entity* entity = nullptr;
-    uint32_t generation = 1;
-  };
-  static std::vector<Slot>& slots();
-  static std::vector<uint32_t>& free_list();
+  using Slot = EntitySlot;
+  static inline std::vector<Slot> slots_ = std::vector<Slot>(1);  // slot 0 stays empty
+  static inline std::vector<uint32_t> free_list_;
 };
 
 // Base of everything a handle can name (objects and components).

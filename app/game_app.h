@@ -1,0 +1,71 @@
+#pragma once
+// The running game: the data folder, the saved-data store, settings, clock, web, the desktop
+// host, the world with its physics, interface and audio, and the frame loop that drives them.
+#include <memory>
+#include <string>
+
+#include "app/data_dir.h"
+#include "app/options.h"
+
+namespace sc {
+class World;
+class Store;
+class Settings;
+class DeviceClock;
+class Web;
+class DesktopHost;
+class AudioSystem;
+class PhysicsSystem;
+class UiSystem;
+class System;
+}  // namespace sc
+
+namespace app {
+
+class GameApp {
+ public:
+  explicit GameApp(const Options& options);
+  ~GameApp();
+
+  // Empty when start-up worked; otherwise what stopped it.
+  const std::string& error() const { return error_; }
+  // Runs the game until it quits; returns the exit status.
+  int run();
+  // Runs a playtest script (text) and returns its exit status.
+  int run_script(const std::string& text);
+
+  // One frame of `dt` unscaled seconds.
+  void step(double dt);
+  bool quit_requested() const { return quit_; }
+  bool headless() const { return options_.headless; }
+
+  sc::World& world() { return *world_; }
+  sc::Store* store() { return store_.get(); }
+  sc::Settings& settings() { return *settings_; }
+  sc::DeviceClock& clock() { return *clock_; }
+  sc::DesktopHost& host() { return *host_; }
+  sc::AudioSystem& audio() { return *audio_; }
+  double real_seconds() const { return real_seconds_; }
+
+ private:
+  Options options_;
+  DataDir data_dir_;
+  std::string error_;
+  bool quit_ = false;
+  double real_seconds_ = 0;  // unscaled seconds since start, as the frames count them
+  std::unique_ptr<sc::Store> store_;
+  std::unique_ptr<sc::Settings> settings_;
+  std::unique_ptr<sc::DeviceClock> clock_;
+  std::unique_ptr<sc::Web> web_;
+  std::unique_ptr<sc::DesktopHost> host_;
+  std::unique_ptr<sc::World> world_;
+  std::unique_ptr<sc::System> services_system_;
+  std::unique_ptr<sc::AudioSystem> audio_;
+  std::unique_ptr<sc::PhysicsSystem> physics_;
+  std::unique_ptr<sc::UiSystem> ui_;
+};
+
+// Registers every engine and game component type.
+void register_all_components();
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+
+const char* const kUsage =
+    "usage: stuntcab [options]\n"
+    "  --headless         run without a window or sound device (fixed 1/60 s frames)\n"
+    "  --script FILE|-    run a playtest script (from standard input with -) and exit with its result\n"
+    "  --data-dir DIR     keep saved data in DIR (default: $STUNTCAB_DATA_DIR, else\n"
+    "                     $XDG_DATA_HOME/stuntcab, else ~/.local/share/stuntcab; a playtest\n"
+    "                     without it uses a fresh directory removed at exit)\n"
+    "  --seed N           seed of the game's random numbers (default 1)\n"
+    "  --check-content    check every scene and prefab file and report the errors\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n";
+
+std::optional<Options> parse_options(int argc, char** argv, std::string* error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char* what) -> std::optional<std::string> {
+      if (i + 1 >= argc) {
+        *error = std::string(a) + " needs " + what;
+        return std::nullopt;
+      }
+      return std::string(argv[++i]);
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--script") {
+      if (!(o.script = value("a file name or -"))) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!(o.data_dir = value("a directory"))) return std::nullopt;
+    } else if (a == "--seed") {
+      auto v = value("a number");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      unsigned long n = std::strtoul(v->c_str(), &end, 10);
+      if (v->empty() || *end || n > 0xFFFFFFFFul) {
+        *error = "--seed needs a whole number from 0 to 4294967295, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint32_t>(n);
+    } else if (a == "--check-content") {
+      o.check_content = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else {
+      *error = "unknown option \"" + std::string(a) + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  std::optional<std::string> data_dir;
+  uint32_t seed = 1;
+  bool check_content = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv; on a bad argument returns nullopt and fills `error`.
+std::optional<Options> parse_options(int argc, char** argv, std::string* error);
+extern const char* const kUsage;
+
+}  // namespace app
