@@ -1,0 +1,399 @@
+#include "engine/store/store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/base/log.h"
+
+namespace sc {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr auto kCheckpointPeriod = std::chrono::seconds(1);
+constexpr int kJournalWakeFrames = 1000;  // about 4 MB of journal at the default page size
+constexpr int kJournalFrameLimit = 4000;
+
+// The one table of a store. The type column says how to read value, so a float that happens to be
+// integral stays a float.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS sc_prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " value) WITHOUT ROWID";  // one b-tree: a write touches one page
+
+enum class Verdict { Ok, Broken, Failed };
+
+// Damage in the file itself, as opposed to a file we could not get at (locked, no permission).
+bool is_damage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string errmsg(sqlite3* db, int rc) {
+  return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// Runs sql and collects the first column of every row as text.
+int query_column(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (rows) rows->push_back(text ? text : "");
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Checks that an existing file is a store, reading only: SQLite gets to see it only when its header
+// says it is a database, and then through a read-only connection, so a file that turns out not to
+// be ours (or its journal) is left exactly as it was. A missing or empty file passes: it is fresh.
+Verdict check_existing(const std::string& path, std::string* why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Verdict::Ok;
+  char header[16] = {};
+  in.read(header, sizeof header);
+  if (in.gcount() == 0) return Verdict::Ok;
+  if (in.gcount() < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    *why = "it is not an SQLite database";
+    return Verdict::Broken;
+  }
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  auto done = [&](Verdict v, const std::string& text) {
+    *why = text;
+    sqlite3_close(db);
+    return v;
+  };
+  auto failed = [&](int code) {
+    return done(is_damage(code) ? Verdict::Broken : Verdict::Failed, errmsg(db, code));
+  };
+  if (rc != SQLITE_OK) return failed(rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  std::vector<std::string> tables;
+  rc = query_column(db, "SELECT name FROM sqlite_master WHERE type = 'table'", &tables);
+  if (rc != SQLITE_OK) return failed(rc);
+  bool ours = false;
+  for (const auto& t : tables) ours = ours || t == "sc_prefs";
+  if (!tables.empty() && !ours) return done(Verdict::Broken, "it holds another program's tables");
+  if (!ours) return done(Verdict::Ok, "");
+
+  std::vector<std::string> cols;
+  rc = query_column(db, "SELECT name FROM pragma_table_info('sc_prefs') ORDER BY cid", &cols);
+  if (rc != SQLITE_OK) return failed(rc);
+  if (cols != std::vector<std::string>{"key", "type", "value"})
+    return done(Verdict::Broken, "its table has another layout");
+  std::vector<std::string> check;
+  rc = query_column(db, "PRAGMA quick_check", &check);
+  if (rc != SQLITE_OK) return failed(rc);
+  if (check.empty() || check[0] != "ok") {
+    // The first finding names the damage; the report's heading line says nothing.
+    std::string first = check.empty() ? "" : check[0];
+    if (first.rfind("***", 0) == 0 && first.find('\n') != std::string::npos)
+      first.erase(0, first.find('\n') + 1);
+    return done(Verdict::Broken, "it is damaged: " + first.substr(0, first.find('\n')));
+  }
+  return done(Verdict::Ok, "");
+}
+
+// Opens (or creates) a checked file for our use: WAL, NORMAL sync, no automatic checkpoints on
+// this connection (the background thread does them), and our table.
+Verdict open_store(const std::string& path, sqlite3** out, std::string* why) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::vector<std::string> mode;
+    rc = query_column(db, "PRAGMA journal_mode = WAL", &mode);
+    if (rc == SQLITE_OK && (mode.empty() || mode[0] != "wal")) rc = SQLITE_ERROR;
+  }
+  for (const char* sql : {"PRAGMA synchronous = NORMAL", "PRAGMA wal_autocheckpoint = 0",
+                          "PRAGMA journal_size_limit = 4194304", kCreateTable}) {
+    if (rc != SQLITE_OK) break;
+    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    *why = errmsg(db, rc);
+    sqlite3_close(db);
+    return is_damage(rc) ? Verdict::Broken : Verdict::Failed;
+  }
+  *out = db;
+  return Verdict::Ok;
+}
+
+bool exists(const std::string& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+// Renames without ever replacing an existing file.
+bool rename_noreplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot do it atomically; nothing else writes our data dir, so check first.
+  if (exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves path (and its -wal and -shm) to path.broken-YYYYMMDD-HHMMSS[-N]; *moved gets the new name.
+bool move_aside(const std::string& path, std::string* moved, std::string* why) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::string base = path + ".broken-" + stamp;
+  for (int n = 1; n < 1000; ++n) {
+    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    if (exists(name) || exists(name + "-wal") || exists(name + "-shm")) continue;
+    if (!rename_noreplace(path, name)) {
+      if (errno == EEXIST) continue;
+      *why = std::string("cannot rename it: ") + std::strerror(errno);
+      return false;
+    }
+    *moved = name;
+    // A journal left beside a fresh store would be read into it, so these must go too.
+    for (const char* suffix : {"-wal", "-shm"}) {
+      if (exists(path + suffix) && !rename_noreplace(path + suffix, name + suffix)) {
+        *why = "cannot move " + path + suffix + ": " + std::strerror(errno);
+        return false;
+      }
+    }
+    return true;
+  }
+  *why = "no free name beside it";
+  return false;
+}
+
+}  // namespace
+
+// The background checkpoint: its own connection, a passive checkpoint about once a second, so the
+// main connection's writes only ever append to the journal.
+struct Store::Checkpointer {
+  sqlite3* db = nullptr;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;
+  std::thread thread;
+
+  std::atomic<bool> poked{false};
+
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      // A poke that slips in just before the wait is caught by the period at the latest.
+      wake.wait_for(lock, kCheckpointPeriod, [&] { return stop || poked.load(); });
+      if (stop) break;
+      lock.unlock();
+      poked = false;
+      checkpoint();
+      lock.lock();
+    }
+  }
+  // Called by the main connection after each commit: a long journal wakes the thread early.
+  static int on_commit(void* self, sqlite3*, const char*, int frames) {
+    auto* c = static_cast<Checkpointer*>(self);
+    if (frames > kJournalWakeFrames && !c->poked.exchange(true)) c->wake.notify_one();
+    return SQLITE_OK;
+  }
+  // A passive checkpoint never holds up a writer, but under a steady stream of writes it never
+  // catches up with the end of the journal, and only a caught-up journal starts over, so it would
+  // grow without end. Past a limit, one restarting checkpoint (after the passive pass has copied
+  // nearly everything) makes the writer wait for the few frames left, once in a long while.
+  void checkpoint() {
+    int log_frames = 0, done_frames = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &done_frames);
+    if (rc == SQLITE_OK && log_frames > kJournalFrameLimit)
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+    sqlite3_close(db);
+  }
+};
+
+std::unique_ptr<Store> Store::open(const std::string& path, std::string* warning) {
+  std::string dummy;
+  if (!warning) warning = &dummy;
+  warning->clear();
+  auto give_up = [&](const std::string& why) {
+    *warning += (warning->empty() ? "" : "; ") + std::string("cannot create the saved data store ") +
+                path + ": " + why;
+    log::error(*warning);
+    return std::unique_ptr<Store>();
+  };
+
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (ec) return give_up("cannot create its folder " + parent.string() + ": " + ec.message());
+
+  sqlite3* db = nullptr;
+  std::string why;
+  Verdict v = check_existing(path, &why);
+  if (v == Verdict::Ok) v = open_store(path, &db, &why);
+  if (v == Verdict::Broken) {
+    std::string moved, move_why;
+    if (!move_aside(path, &moved, &move_why))
+      return give_up("it is not a store (" + why + ") and " + move_why);
+    *warning = "the saved data file " + path + " could not be opened as a store (" + why +
+               "); it was kept as " + moved + " and a fresh store was started";
+    log::warn(*warning);
+    v = open_store(path, &db, &why);
+  }
+  if (v != Verdict::Ok) return give_up(why);
+
+  std::unique_ptr<Store> store(new Store(path, db));
+  if (!store->prepare(&why)) return give_up(why);
+  return store;
+}
+
+Store::Store(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+bool Store::prepare(std::string* error) {
+  int rc = sqlite3_prepare_v3(db_, "SELECT type, value FROM sc_prefs WHERE key = ?1", -1,
+                              SQLITE_PREPARE_PERSISTENT, &select_, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO sc_prefs (key, type, value) VALUES (?1, ?2, ?3)",
+                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  if (rc != SQLITE_OK) {
+    *error = sqlite3_errmsg(db_);
+    return false;
+  }
+  auto cp = std::make_unique<Checkpointer>();
+  rc = sqlite3_open_v2(path_.c_str(), &cp->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    // Still a working store: the journal is then folded in when the store closes.
+    log::warn("saved data: no background checkpoints: " + errmsg(cp->db, rc));
+    return true;
+  }
+  sqlite3_busy_timeout(cp->db, kBusyTimeoutMs);
+  // A connection finds the journal only once it has read the file; until then a checkpoint
+  // silently does nothing.
+  std::vector<std::string> mode;
+  rc = query_column(cp->db, "PRAGMA journal_mode", &mode);
+  if (rc != SQLITE_OK || mode.empty() || mode[0] != "wal") {
+    log::warn("saved data: no background checkpoints: " + errmsg(cp->db, rc));
+    return true;
+  }
+  cp->thread = std::thread([c = cp.get()] { c->run(); });
+  sqlite3_wal_hook(db_, &Checkpointer::on_commit, cp.get());
+  checkpointer_ = std::move(cp);
+  return true;
+}
+
+Store::~Store() {
+  sqlite3_wal_hook(db_, nullptr, nullptr);
+  checkpointer_.reset();
+  sqlite3_finalize(select_);
+  sqlite3_finalize(upsert_);
+  sqlite3_close(db_);
+}
+
+std::optional<StoreValue> Store::find(const std::string& key) const {
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  std::optional<StoreValue> out;
+  int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) {
+    StoreValue v;
+    switch (sqlite3_column_int(select_, 0)) {
+      case 0:
+        v.type = StoreValue::Type::Int;
+        v.i = sqlite3_column_int64(select_, 1);
+        out = v;
+        break;
+      case 1:
+        v.type = StoreValue::Type::Float;
+        v.f = sqlite3_column_double(select_, 1);
+        out = v;
+        break;
+      case 2: {
+        v.type = StoreValue::Type::String;
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+        v.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+        out = std::move(v);
+        break;
+      }
+      default:  // a type we never write: treat as absent
+        break;
+    }
+  } else if (rc != SQLITE_DONE) {
+    log::warn("saved data: cannot read " + key + ": " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(select_);
+  sqlite3_clear_bindings(select_);
+  return out;
+}
+
+bool Store::has(const std::string& key) const { return find(key).has_value(); }
+
+int Store::get_int(const std::string& key, int def) const {
+  auto v = find(key);
+  if (!v || v->type != StoreValue::Type::Int || v->i < INT_MIN || v->i > INT_MAX) return def;
+  return static_cast<int>(v->i);
+}
+
+float Store::get_float(const std::string& key, float def) const {
+  auto v = find(key);
+  return v && v->type == StoreValue::Type::Float ? static_cast<float>(v->f) : def;
+}
+
+std::string Store::get_string(const std::string& key, const std::string& def) const {
+  auto v = find(key);
+  return v && v->type == StoreValue::Type::String ? v->s : def;
+}
+
+void Store::write(const std::string& key, StoreValue::Type type) {
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
+  int rc = sqlite3_step(upsert_);
+  if (rc != SQLITE_DONE) log::warn("saved data: cannot write " + key + ": " + sqlite3_errmsg(db_));
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+}
+
+void Store::set_int(const std::string& key, int value) {
+  sqlite3_bind_int64(upsert_, 3, value);
+  write(key, StoreValue::Type::Int);
+}
+
+void Store::set_float(const std::string& key, float value) {
+  sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
+  write(key, StoreValue::Type::Float);
+}
+
+void Store::set_string(const std::string& key, const std::string& value) {
+  sqlite3_bind_text(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  write(key, StoreValue::Type::String);
+}
+
+}  // namespace sc

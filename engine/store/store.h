@@ -1,0 +1,70 @@
+#pragma once
+// The saved-data store: typed key-value pairs (int, float, string) in one SQLite file in WAL mode.
+// Every write is its own committed transaction, so a crashed process loses nothing it wrote;
+// checkpoints run on a background thread so a write never pays for one. Used from one thread.
+#include <memory>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sc {
+
+// A stored value with its type, for callers that compare numbers as numbers and texts as text.
+struct StoreValue {
+  enum class Type { Int, Float, String };
+  Type type = Type::Int;
+  long long i = 0;  // Int
+  double f = 0;     // Float (written from a float, so float precision)
+  std::string s;    // String
+};
+
+// The typed key-value store of the game's saved data.
+class Store {
+ public:
+  // Opens or creates the store at path (creating missing folders). A file that is not a store is
+  // moved aside under a new name and a fresh store is started; *warning then says so. Null only
+  // when not even a fresh store can be made (*warning says why).
+  static std::unique_ptr<Store> open(const std::string& path, std::string* warning);
+  // Stops the checkpoint thread and closes the file (with a final checkpoint).
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // The int under key, or def when absent, stored with another type, or out of int range.
+  int get_int(const std::string& key, int def) const;
+  // The float under key, or def when absent or stored with another type.
+  float get_float(const std::string& key, float def) const;
+  // The string under key, or def when absent or stored with another type.
+  std::string get_string(const std::string& key, const std::string& def) const;
+
+  // Writes key as an int, replacing any value of any type; committed on return.
+  void set_int(const std::string& key, int value);
+  // Writes key as a float, replacing any value of any type; committed on return.
+  void set_float(const std::string& key, float value);
+  // Writes key as a string, replacing any value of any type; committed on return.
+  void set_string(const std::string& key, const std::string& value);
+
+  // Whether key holds a value of any type.
+  bool has(const std::string& key) const;
+  // The value under key with its type; nothing when absent.
+  std::optional<StoreValue> find(const std::string& key) const;
+
+  // The file this store lives in.
+  const std::string& path() const { return path_; }
+
+ private:
+  struct Checkpointer;
+  Store(std::string path, sqlite3* db);
+  bool prepare(std::string* error);
+  void write(const std::string& key, StoreValue::Type type);
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  std::unique_ptr<Checkpointer> checkpointer_;
+};
+
+}  // namespace sc
