@@ -30,7 +30,7 @@ struct Arg {
   bool as_bool() const;
   std::string as_string() const;
   template <class A>
-  A as() const {
+  std::decay_t<A> as() const {
     using D = std::decay_t<A>;
     if constexpr (std::is_same_v<D, int>) return as_int();
     else if constexpr (std::is_same_v<D, float>) return as_float();

@@ -1,0 +1,120 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "engine/audio/backend.h"
+
+namespace sc {
+
+namespace {
+
+uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+
+double wav_length(std::ifstream& in, uint64_t file_size) {
+  unsigned char head[12];
+  if (!in.read(reinterpret_cast<char*>(head), 12)) return -1;
+  if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return -1;
+  uint32_t byte_rate = 0;
+  uint64_t pos = 12;
+  while (pos + 8 <= file_size) {
+    unsigned char ch[8];
+    in.seekg(static_cast<std::streamoff>(pos));
+    if (!in.read(reinterpret_cast<char*>(ch), 8)) return -1;
+    uint64_t size = le32(ch + 4);
+    pos += 8;
+    if (std::memcmp(ch, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return -1;
+      byte_rate = le32(fmt + 8);
+    } else if (std::memcmp(ch, "data", 4) == 0) {
+      if (byte_rate == 0) return -1;
+      // Streamed files leave the size open (0xffffffff): the rest of the file is the data.
+      uint64_t data = std::min<uint64_t>(size, file_size - pos);
+      return static_cast<double>(data) / byte_rate;
+    }
+    pos += size + (size & 1);  // chunks are padded to an even size
+  }
+  return -1;
+}
+
+struct Voice {
+  double length = 0, pos = 0;
+  bool loop = false, paused = false;
+};
+
+class HeadlessBackend final : public AudioBackend {
+ public:
+  double load(const std::string& clip, const std::string& path) override {
+    auto it = lengths_.find(clip);
+    if (it != lengths_.end()) return it->second;
+    double len = clip_file_length(path);
+    if (len >= 0) lengths_[clip] = len;
+    return len;
+  }
+  VoiceId play(const std::string& clip, float, bool loop) override {
+    auto it = lengths_.find(clip);
+    if (it == lengths_.end()) return 0;
+    VoiceId id = ++next_;
+    voices_[id] = Voice{it->second, 0, loop, false};
+    return id;
+  }
+  void stop(VoiceId v) override { voices_.erase(v); }
+  bool playing(VoiceId v) const override {
+    auto it = voices_.find(v);
+    return it != voices_.end() && (it->second.loop || it->second.pos < it->second.length);
+  }
+  void set_volume(VoiceId, float) override {}
+  void set_voice_paused(VoiceId v, bool paused) override {
+    if (auto it = voices_.find(v); it != voices_.end()) it->second.paused = paused;
+  }
+  void set_master_volume(float) override {}
+  void set_paused(bool paused) override { paused_ = paused; }
+  void advance(double seconds) override {
+    if (paused_) return;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+      Voice& v = it->second;
+      if (!v.paused) v.pos += seconds;
+      if (!v.loop && v.pos >= v.length)
+        it = voices_.erase(it);
+      else
+        ++it;
+    }
+  }
+
+ private:
+  std::map<std::string, double> lengths_;
+  std::map<VoiceId, Voice> voices_;
+  VoiceId next_ = 0;
+  bool paused_ = false;
+};
+
+}  // namespace
+
+double clip_file_length(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return -1;
+  auto size = static_cast<uint64_t>(in.tellg());
+  in.seekg(0);
+  char magic[4] = {};
+  in.read(magic, 4);
+  in.seekg(0);
+  if (std::memcmp(magic, "RIFF", 4) == 0) return wav_length(in, size);
+  if (std::memcmp(magic, "OggS", 4) == 0) {
+    int err = 0;
+    stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &err, nullptr);
+    if (!v) return -1;
+    double len = stb_vorbis_stream_length_in_seconds(v);
+    stb_vorbis_close(v);
+    return len;
+  }
+  return -1;
+}
+
+std::unique_ptr<AudioBackend> make_headless_audio() { return std::make_unique<HeadlessBackend>(); }
+
+}  // namespace sc

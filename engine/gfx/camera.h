@@ -1,0 +1,29 @@
+#pragma once
+// A camera: what a renderer needs to draw the scene from this object's transform. The game
+// switches cameras with the component's enabled flag.
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/gfx/tracked.h"
+
+namespace sc {
+
+class Camera : public Component, public Tracked<Camera> {
+ public:
+  float fov = 60;     // vertical field of view, degrees
+  float near = 0.3f;  // clip planes, metres
+  float far = 1000;
+  int depth = 0;      // active cameras draw in depth order, higher on top
+  Color clear_color{0.53f, 0.75f, 0.95f, 1};
+  bool clear_depth_only = false;  // keeps what lower cameras drew (overlays, mirrors)
+
+  // The projection for a viewport of that width over height.
+  Mat4 projection(float aspect) const;
+  // World to camera space (the camera looks along its forward axis, +z).
+  Mat4 view() const;
+};
+
+// The running cameras in drawing order: lowest depth first; equal depths in making order.
+std::vector<Camera*> active_cameras();
+
+}  // namespace sc

@@ -1,0 +1,63 @@
+#pragma once
+// A drawn shape: a built-in mesh or a model file, a shared material and an optional tint of its
+// own. The object's transform places it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/tracked.h"
+
+namespace sc {
+
+// An optional colour: null (or absent) leaves it unset.
+template <>
+struct FieldCodec<std::optional<Color>> {
+  static bool read(std::optional<Color>& out, const json::Value& v, LoadContext& ctx) {
+    if (v.kind == json::Kind::Null) {
+      out.reset();
+      return true;
+    }
+    Color c;
+    if (!FieldCodec<Color>::read(c, v, ctx)) return false;
+    out = c;
+    return true;
+  }
+};
+
+class MeshRenderer : public Component, public Tracked<MeshRenderer> {
+ public:
+  // "box", "ramp", "cylinder", "sphere", "capsule", "plane", "quad", or a glTF file name under
+  // content/models.
+  std::string mesh = "box";
+  std::string material_name;        // field "material"; "" = the shared "Default"
+  std::optional<Color> color;       // this renderer's own tint: when set it replaces the material's
+  bool cast_shadows = true;
+  bool visible = true;              // the renderer's own switch, apart from the component's
+
+  void set_material(const std::string& name) { material_name = name; }
+  // The shared material (looked up each time, so a renamed material is followed).
+  Material* material() const { return sc::material(material_name.empty() ? "Default" : material_name); }
+  // The colour to draw with: the tint when set, else the material's.
+  Color draw_color() const { return color ? *color : material()->color; }
+  // Running and switched on.
+  bool drawn() const { return running() && visible; }
+};
+
+// Vertices of a built-in mesh, in the object's space. Every mesh fills about a unit cube
+// centred on the origin, except the ramp (base at y 0) and the flat ones (plane: 10 x 10 in xz
+// facing +y; quad: 1 x 1 in xy facing -z, towards a camera that looks along +z).
+struct MeshData {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  std::vector<unsigned> indices;  // triangles, counter-clockwise seen from outside
+};
+
+// Is the name one of the built-in meshes?
+bool is_builtin_mesh(const std::string& name);
+// The built-in mesh of that name; empty for a model file name.
+MeshData builtin_mesh(const std::string& name);
+
+}  // namespace sc
