@@ -85,7 +85,6 @@ GameApp::GameApp(const Options& options)
 
   std::string warning;
   store_ = sc::Store::open(data_dir_.path() + "/prefs.sqlite", &warning);
-  if (!warning.empty()) sc::log::warn(warning);
   if (!store_) {
     error_ = "cannot open the saved data in " + data_dir_.path();
     return;
