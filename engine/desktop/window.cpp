@@ -1,0 +1,258 @@
+#include "engine/desktop/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/log.h"
+
+namespace sc {
+
+namespace {
+
+// Stick travel below this is noise from a resting stick.
+constexpr float kDeadZone = 0.15f;
+
+float stick(Sint16 raw) {
+  float v = std::clamp(raw / 32767.f, -1.f, 1.f);
+  if (std::fabs(v) < kDeadZone) return 0;
+  return (v - std::copysign(kDeadZone, v)) / (1 - kDeadZone);
+}
+
+// The value of larger magnitude: keys and a gamepad may both be in use.
+float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+
+}  // namespace
+
+std::string key_name(int code) {
+  if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>(code));
+  switch (code) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return "escape";
+    case SDLK_SPACE: return "space";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "enter";
+    case SDLK_F11: return "f11";
+    case SDLK_F12: return "f12";
+    case SDLK_TAB: return "tab";
+    case SDLK_BACKSPACE: return "backspace";
+    default: return {};
+  }
+}
+
+DesktopWindow::DesktopWindow(WindowConfig config) : config_(std::move(config)) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = std::string("SDL video: ") + SDL_GetError();
+    return;
+  }
+  // A missing controller subsystem only costs the gamepad.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::warn(std::string("no game controllers: ") + SDL_GetError());
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= config_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config_.width, config_.height, flags);
+  if (!window_) {
+    error_ = std::string("SDL window: ") + SDL_GetError();
+    return;
+  }
+  ctx_ = SDL_GL_CreateContext(window_);
+  if (!ctx_) {
+    error_ = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+    return;
+  }
+  SDL_GL_MakeCurrent(window_, ctx_);
+  set_vsync(config_.vsync);
+  if (config_.fullscreen) set_fullscreen(true);
+  refresh_size();
+  for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+    if (SDL_IsGameController(i)) open_controller(i);
+  last_swap_ = SDL_GetPerformanceCounter();
+}
+
+DesktopWindow::~DesktopWindow() {
+  close_controller();
+  if (ctx_) SDL_GL_DeleteContext(ctx_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void DesktopWindow::refresh_size() {
+  SDL_GL_GetDrawableSize(window_, &draw_w_, &draw_h_);
+  if (draw_w_ <= 0 || draw_h_ <= 0) SDL_GetWindowSize(window_, &draw_w_, &draw_h_);
+}
+
+void DesktopWindow::set_size(int w, int h) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, w, h);
+  refresh_size();
+}
+
+void DesktopWindow::set_fullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  refresh_size();
+}
+
+bool DesktopWindow::set_vsync(bool on) {
+  // Adaptive vsync first: a late frame tears instead of waiting a whole refresh.
+  bool done = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)
+                 : SDL_GL_SetSwapInterval(0) == 0;
+  vsync_ = on && done && SDL_GL_GetSwapInterval() != 0;
+  return done;
+}
+
+void DesktopWindow::open_controller(int device_index) {
+  pad_ = SDL_GameControllerOpen(device_index);
+  if (!pad_) return;
+  pad_id_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+  pad_accel_ = SDL_GameControllerHasSensor(pad_, SDL_SENSOR_ACCEL) &&
+               SDL_GameControllerSetSensorEnabled(pad_, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
+}
+
+void DesktopWindow::close_controller() {
+  if (pad_) SDL_GameControllerClose(pad_);
+  pad_ = nullptr;
+  pad_id_ = -1;
+  pad_accel_ = false;
+}
+
+bool DesktopWindow::take_screenshot_request() {
+  bool r = screenshot_;
+  screenshot_ = false;
+  return r;
+}
+
+void DesktopWindow::poll_events(Input& in) {
+  if (!window_) return;
+  int win_w = 1, win_h = 1;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  // Mouse positions arrive in window units; the drawable can be larger on high-DPI screens.
+  auto to_drawable = [&](float x, float y) {
+    return Vec2(x * draw_w_ / std::max(win_w, 1), y * draw_h_ / std::max(win_h, 1));
+  };
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID != SDL_GetWindowID(window_)) break;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focus_ = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: focus_ = false; break;
+          case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+          case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: refresh_size(); SDL_GetWindowSize(window_, &win_w, &win_h); break;
+          case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        }
+        break;
+      case SDL_KEYDOWN: case SDL_KEYUP: {
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && !e.key.repeat) {
+          if (e.key.keysym.sym == SDLK_F11) set_fullscreen(!fullscreen_);
+          if (e.key.keysym.sym == SDLK_F12) screenshot_ = true;
+        }
+        std::string name = key_name(e.key.keysym.sym);
+        if (!name.empty()) in.set_key(name, down);
+        break;
+      }
+      // Touch also arrives as synthesised mouse events; those are skipped so a tap counts once.
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        in.pointer = to_drawable(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        in.pointer = to_drawable(e.button.x, e.button.y);
+        in.pointer_down = e.type == SDL_MOUSEBUTTONDOWN;
+        break;
+      case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+        in.pointer = Vec2(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
+        in.pointer_down = e.type != SDL_FINGERUP;
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_) open_controller(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (e.cdevice.which == pad_id_) close_controller();
+        break;
+      case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: {
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (e.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_A: in.set_key("enter", down); break;
+          case SDL_CONTROLLER_BUTTON_B: in.set_key("escape", down); break;
+          case SDL_CONTROLLER_BUTTON_X: in.set_key("space", down); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_LEFT: in.set_key("left", down); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: in.set_key("right", down); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_UP: in.set_key("up", down); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_DOWN: in.set_key("down", down); break;
+        }
+        break;
+      }
+    }
+  }
+  update_axes(in);
+}
+
+void DesktopWindow::update_axes(Input& in) {
+  auto held = [&](const char* a, const char* b) { return in.key_held(a) || in.key_held(b); };
+  float key_steer = (held("right", "d") ? 1.f : 0.f) - (held("left", "a") ? 1.f : 0.f);
+  float key_throttle = (held("up", "w") ? 1.f : 0.f) - (held("down", "s") ? 1.f : 0.f);
+  float key_brake = held("down", "s") ? 1.f : 0.f;
+
+  float pad_steer = 0, pad_gas = 0, pad_brake = 0, pad_tilt = 0;
+  bool have_tilt = false;
+  if (pad_) {
+    pad_steer = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+    pad_gas = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.f);
+    pad_brake = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.f);
+    if (pad_accel_) {
+      float a[3] = {0, 0, 0};
+      if (SDL_GameControllerGetSensorData(pad_, SDL_SENSOR_ACCEL, a, 3) == 0) {
+        // Gravity along the pad's x axis when it is rolled: full tilt at about 45 degrees.
+        pad_tilt = std::clamp(a[0] / (SDL_STANDARD_GRAVITY * 0.7071f), -1.f, 1.f);
+        have_tilt = true;
+      }
+    }
+  }
+  in.steer = stronger(key_steer, pad_steer);
+  in.throttle = stronger(key_throttle, pad_gas - pad_brake);
+  in.brake = std::max(key_brake, pad_brake);
+  in.handbrake = in.key_held("space");
+  in.tilt = have_tilt ? pad_tilt : in.steer;
+}
+
+double DesktopWindow::frame_seconds() {
+  uint64_t now = SDL_GetPerformanceCounter();
+  double s = last_frame_ ? double(now - last_frame_) / double(SDL_GetPerformanceFrequency()) : 0.0;
+  last_frame_ = now;
+  return s;
+}
+
+void DesktopWindow::swap() {
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  // Vsync waits in the swap; without it (or while minimised, when drivers stop waiting) we sleep
+  // to the target instead of spinning.
+  if (!vsync_ || minimized_) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t target = freq / static_cast<uint64_t>(std::max(config_.target_fps, 1));
+    uint64_t elapsed = SDL_GetPerformanceCounter() - last_swap_;
+    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000 / freq));
+  }
+  last_swap_ = SDL_GetPerformanceCounter();
+}
+
+}  // namespace sc

@@ -1,0 +1,92 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, its events turned into the
+// engine's input, and frame pacing. Works under Xvfb and with SDL's offscreen video driver.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/input.h"
+
+struct SDL_Window;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace sc {
+
+// How the window is opened.
+struct WindowConfig {
+  std::string title = "Stunt Cab";
+  int width = 1280, height = 720;  // logical size; the drawable may be larger on high-DPI screens
+  bool vsync = true;
+  bool fullscreen = false;
+  // Not shown (tests); the context still works.
+  bool hidden = false;
+  // Frame rate kept by sleeping when vsync is off or not available.
+  int target_fps = 60;
+};
+
+// One window and its OpenGL context. Construction never throws: check ok().
+class DesktopWindow {
+ public:
+  explicit DesktopWindow(WindowConfig config = {});
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // The window and a 3.3 core context exist.
+  bool ok() const { return ctx_ != nullptr; }
+  // Why the window could not be made (empty when ok()).
+  const std::string& error() const { return error_; }
+
+  // Takes every pending event into `in`: keys by name, pointer (mouse or touch, in drawable
+  // pixels), driving axes from keys and game controllers; F11 toggles fullscreen here.
+  void poll_events(Input& in);
+  // The user closed the window (or the process was asked to quit).
+  bool quit_requested() const { return quit_; }
+  void request_quit() { quit_ = true; }
+  // Keyboard focus, and not minimised: the game's clock runs only then.
+  bool has_focus() const { return focus_ && !minimized_; }
+  bool minimized() const { return minimized_; }
+  // F12 was pressed since the last call (the system takes the screenshot after drawing).
+  bool take_screenshot_request();
+
+  // Size of the drawable in pixels (what the renderer and the interface use).
+  int width() const { return draw_w_; }
+  int height() const { return draw_h_; }
+  // Changes the logical window size (tests and settings).
+  void set_size(int w, int h);
+  bool fullscreen() const { return fullscreen_; }
+  void set_fullscreen(bool on);
+  // Vsync on or off; false when the driver refused the change.
+  bool set_vsync(bool on);
+  bool vsync() const { return vsync_; }
+
+  // Shows the drawn frame, then sleeps to the target frame time when vsync does not pace us.
+  void swap();
+  // Seconds since the previous call (0 on the first), measured with the performance counter.
+  double frame_seconds();
+
+  SDL_Window* sdl_window() const { return window_; }
+
+ private:
+  void refresh_size();
+  void open_controller(int device_index);
+  void close_controller();
+  void update_axes(Input& in);
+
+  WindowConfig config_;
+  std::string error_;
+  SDL_Window* window_ = nullptr;
+  void* ctx_ = nullptr;
+  SDL_GameController* pad_ = nullptr;
+  int32_t pad_id_ = -1;
+  bool pad_accel_ = false;
+  int draw_w_ = 0, draw_h_ = 0;
+  bool quit_ = false, focus_ = true, minimized_ = false, fullscreen_ = false, vsync_ = false;
+  bool screenshot_ = false;
+  bool pointer_from_touch_ = false;
+  uint64_t last_swap_ = 0, last_frame_ = 0;
+};
+
+// Engine key name of an SDL key code; empty for keys the game does not use.
+std::string key_name(int sdl_keycode);
+
+}  // namespace sc
