@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
+#include "engine/desktop/desktop.h"
 #include "engine/gfx/gfx.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
@@ -117,7 +118,15 @@ GameApp::GameApp(const Options& options)
   audio_ = std::make_unique<sc::AudioSystem>(options_.headless ? sc::make_headless_audio() : sc::make_sdl_audio(),
                                              content);
   physics_ = std::make_unique<sc::PhysicsSystem>();
-  ui_ = std::make_unique<sc::UiSystem>(*world_);
+  if (!options_.headless) {
+    desktop_ = std::make_unique<sc::DesktopSystem>(*world_, sc::DesktopConfig{{}, content, data_dir_.path()});
+    if (!desktop_->ok()) {
+      error_ = "cannot open the game window: " + desktop_->error();
+      return;
+    }
+  }
+  ui_ = std::make_unique<sc::UiSystem>(*world_);  // after the window, so it sees this frame's pointer
+  if (desktop_) desktop_->set_ui(ui_.get());
 
   if (world_->build_list().empty()) {
     error_ = "the build list " + content + "/scenes/build.json names no scene";
@@ -128,6 +137,7 @@ GameApp::GameApp(const Options& options)
 
 GameApp::~GameApp() {
   ui_.reset();     // it holds no objects, only its place in the frame
+  desktop_.reset();
   world_.reset();  // then the objects: their components release physics bodies and sounds
   physics_.reset();
   audio_.reset();
@@ -138,11 +148,22 @@ GameApp::~GameApp() {
 void GameApp::step(double dt) {
   real_seconds_ += dt;
   world_->frame(dt);
+  if (desktop_ && desktop_->quit_requested()) quit_ = true;
 }
 
 int GameApp::run() {
   std::signal(SIGINT, [](int) { g_interrupted = 1; });
   std::signal(SIGTERM, [](int) { g_interrupted = 1; });
+  if (desktop_) {
+    // In a window the frame time is measured; it is 0 while the window is in the background or
+    // minimised, so the game's clock stands still then, and the sound pauses with it.
+    while (!quit_ && !g_interrupted) {
+      double dt = desktop_->next_frame_time();
+      audio_->set_paused(dt <= 0);
+      step(dt);
+    }
+    return 0;
+  }
   // Headless without a script: the game runs on fixed frames, paced to real time, until it quits.
   auto next = std::chrono::steady_clock::now();
   while (!quit_ && !g_interrupted) {

@@ -18,6 +18,7 @@ class AudioSystem;
 class PhysicsSystem;
 class UiSystem;
 class System;
+class DesktopSystem;
 }  // namespace sc
 
 namespace app {
@@ -46,6 +47,8 @@ class GameApp {
   sc::DesktopHost& host() { return *host_; }
   sc::AudioSystem& audio() { return *audio_; }
   double real_seconds() const { return real_seconds_; }
+  // The window, or null when headless.
+  sc::DesktopSystem* desktop() { return desktop_.get(); }
 
  private:
   Options options_;
@@ -62,6 +65,7 @@ class GameApp {
   std::unique_ptr<sc::System> services_system_;
   std::unique_ptr<sc::AudioSystem> audio_;
   std::unique_ptr<sc::PhysicsSystem> physics_;
+  std::unique_ptr<sc::DesktopSystem> desktop_;
   std::unique_ptr<sc::UiSystem> ui_;
 };
 

@@ -66,11 +66,6 @@ int main(int argc, char** argv) {
     }
     sc::log::set_quiet(true);
   }
-  if (!options->headless) {
-    std::fprintf(stderr, "stuntcab: playing in a window needs the desktop front end, which is not built yet; "
-                         "use --headless\n");
-    return 2;
-  }
   app::GameApp game(*options);
   if (!game.error().empty()) {
     std::fprintf(stderr, "stuntcab: %s\n", game.error().c_str());

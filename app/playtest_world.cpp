@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
+#include "engine/desktop/desktop.h"
 #include "engine/physics/components.h"
 #include "engine/services/clock.h"
 #include "engine/services/host.h"
@@ -233,6 +234,10 @@ void PlaytestWorld::clear_counters() {
 }
 
 std::string PlaytestWorld::screenshot(std::string_view file) {
+  if (sc::DesktopSystem* d = app_.desktop()) {
+    if (d->screenshot(std::string(file))) return "screenshot " + std::string(file);
+    return "screenshot " + std::string(file) + ": could not be written";
+  }
   return "screenshot " + std::string(file) + ": headless runs draw nothing, so no screenshot was taken";
 }
 

@@ -1,0 +1,173 @@
+#pragma once
+// What the physics module keeps per collider, body and object; shared by its own sources only.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "engine/physics/vehicle.h"
+
+namespace sc::physics_detail {
+
+// Broadphase groups: static pairs never meet, a kinematic body meets triggers but not the static
+// world, triggers that ride on a body meet everything.
+enum Group : int {
+  kStatic = 1,
+  kKinematic = 2,
+  kDynamic = 4,
+  kTriggerStatic = 8,
+  kTriggerMoving = 16,
+  kAll = 31,
+};
+int mask_for(int group);
+
+// User index on simulation objects telling what the user pointer is.
+enum Tag : int { kTagCollider = 1, kTagBody = 2 };
+
+inline btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+struct Proxy;
+struct BodyState;
+
+struct ColliderState {
+  Collider* c = nullptr;
+  uint32_t order = 0;         // when it joined the world: the order of queries
+  Proxy* proxy = nullptr;
+  BodyState* attached = nullptr;  // the body it is part of (solid) or follows (trigger)
+  bool in_compound = false;
+  int child_index = -1;
+  bool pending = false;
+  std::unique_ptr<btTriangleMesh> mesh;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // its own simulation object when not in a compound
+  btTransform local = btTransform::getIdentity();  // in the body frame, when in a compound
+};
+
+struct BodyState {
+  Rigidbody* rb = nullptr;
+  Proxy* proxy = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderState*> children;  // compound order
+  std::vector<ColliderState*> members;   // everything attached (children and riding triggers)
+  Vec3 com{0};  // centre of mass offset, scaled, in the object's axes
+  bool built_kinematic = false;
+  bool pending = false;
+  bool compound_dirty = false;
+  bool direct = false;  // one collider at the body's origin: its own shape, not a compound
+  bool in_world = false;
+  btVector3 pre_velocity{0, 0, 0};
+  bool was_active = false;
+};
+
+// Per object: what of it is in the physics world.
+struct Proxy {
+  Object* obj = nullptr;
+  std::vector<ColliderState*> colliders;
+  BodyState* body = nullptr;
+  bool queued = false;
+  Vec3 scale{1, 1, 1};
+};
+
+struct PairState {
+  Ref<Collider> a, b;
+  bool trigger = false;
+  uint64_t stamp = 0;
+};
+
+struct Event {
+  enum Type { Enter, Stay, Exit, Hit } type;
+  uint64_t key;
+  Ref<Collider> a, b;
+  Collision for_a, for_b;
+};
+
+
+struct Impl {
+  // Pairs a collider had when it left: the other side and whether it was a trigger pair.
+  using Lost = std::vector<std::pair<Ref<Collider>, bool>>;
+
+  PhysicsSystem* self = nullptr;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  btEmptyShape empty_shape;
+
+  std::vector<std::unique_ptr<ColliderState>> colliders;
+  std::vector<std::unique_ptr<BodyState>> bodies;
+  std::vector<BodyState*> dynamic_bodies;
+  std::unordered_map<Object*, std::unique_ptr<Proxy>> proxies;
+  std::vector<Proxy*> moved;
+  Proxy* suppress = nullptr;  // the object whose pose the physics world is writing back
+  std::vector<ColliderState*> pending_colliders;
+  std::vector<BodyState*> pending_bodies;
+  bool structure_dirty = false;
+  std::vector<std::unique_ptr<btTriangleMesh>> dead_meshes;  // outlive the shapes made on them
+  std::vector<std::unique_ptr<btCollisionShape>> dead_shapes;
+  std::vector<std::unique_ptr<btCompoundShape>> dead_compounds;
+  std::vector<VehicleBody*> vehicles;
+
+  std::unordered_map<uint64_t, PairState> pairs;
+  uint64_t stamp = 0;
+  uint32_t next_order = 1;
+  long long steps = 0;
+  int substeps = 2;
+
+  // Scratch kept between steps so a step allocates nothing once warm.
+  struct Found {
+    ColliderState* a;
+    ColliderState* b;
+    uint64_t key;
+    btVector3 point, normal;
+    float impulse;
+  };
+  std::vector<Found> found;
+  std::unordered_map<uint64_t, size_t> found_index;
+  std::vector<uint64_t> gone;
+  std::vector<Event> events;
+
+  Proxy* proxy_of(Object* o);
+  void release_proxy(Proxy* p);
+  void on_moved(Object* o);
+  void sync_moved();
+  void sync_proxy(Proxy* p);
+
+  BodyState* body_above(Object* o) const;
+  void add_collider(Collider* c);
+  void remove_collider(Collider* c);
+  void add_body(Rigidbody* rb);
+  void remove_body(Rigidbody* rb);
+  void mark_pending(ColliderState* cs);
+  void mark_pending(BodyState* b);
+  void flush();
+  void detach(ColliderState* cs);
+  void home(ColliderState* cs);
+  void build_shape(ColliderState* cs);
+  void make_standalone(ColliderState* cs);
+  btTransform child_local(const BodyState* b, const ColliderState* cs) const;
+  btTransform collider_world(const ColliderState* cs) const;
+  btTransform body_pose_from_object(const BodyState* b) const;
+  void rebuild_body(BodyState* b);
+  void take_out(BodyState* b);
+  Lost drop_pairs_of(ColliderState* cs);
+  void collect_dead();
+  void prepare() { flush(); sync_moved(); }
+  void retrigger(ColliderState* cs);
+  void report_lost(Collider& self, const Lost& lost);
+
+  ColliderState* resolve(const btCollisionObject* o, int child) const;
+  btVector3 velocity_of(const ColliderState* cs) const;
+  void step(float dt);
+  void find_pairs(std::vector<Event>& events);
+  void dispatch(std::vector<Event>& events);
+  static void deliver(Collider& self, Collider& other, Event::Type type, const Collision* hit);
+};
+
+}  // namespace sc::physics_detail

@@ -1,0 +1,88 @@
+#pragma once
+// The physics world: rigid bodies, colliders, triggers and queries on the simulation library,
+// stepped by the World at its fixed step. Game code sees only the components and these types.
+//
+// Each step: objects that game code moved are pushed to the simulation (kinematic and static
+// bodies and triggers follow their objects, a moved dynamic body is put where its object now is),
+// the simulation runs in substeps of at most 1/120 s with continuous collision for fast bodies,
+// dynamic bodies write their poses back to their objects, then trigger enter/stay/exit and
+// collision enter are reported. Stay comes every step while a pair overlaps (the enter step
+// included); enter and exit once per pair. Reports go to the running components of the collider's
+// object and of its rigid body's object when that differs. A collider that leaves the world
+// (hidden, disabled, destroyed) reports exit for its trigger pairs at once, to both sides.
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/components.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace sc {
+
+// What a collision enter reports to one side of the pair.
+struct Collision {
+  Collider* collider = nullptr;    // the other collider
+  Rigidbody* rigidbody = nullptr;  // the other collider's rigid body, or null
+  Vec3 relative_velocity{0};       // this side's velocity minus the other's, before the step
+  float impulse = 0;               // total impulse the contact applied (N·s)
+  Vec3 point{0};                   // first contact point, world space
+  Vec3 normal{0};                  // contact normal, pointing from the other collider to this one
+};
+
+// The nearest solid hit of a ray.
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  Vec3 point{0};
+  Vec3 normal{0};
+  float distance = 0;
+};
+
+class PhysicsSystem : public System {
+ public:
+  // Creates the simulation world (gravity -9.81 y) and takes in colliders already running.
+  PhysicsSystem();
+  // Removes everything it made from the simulation and leaves the world's system list.
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+
+  // The system components register with (null when none exists).
+  static PhysicsSystem* current();
+
+  void physics_step(float dt) override;
+
+  // Colliders touching a sphere, triggers included, in the order they joined the world.
+  std::vector<Collider*> overlap_sphere(const Vec3& center, float radius);
+  // The nearest solid (non-trigger) collider along a ray; false when nothing is hit.
+  bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr);
+
+  Vec3 gravity() const;
+  void set_gravity(const Vec3& g);
+  // Physics steps taken so far.
+  long long step_count() const;
+  // Substeps the simulation takes per physics step (from the 1/120 s limit).
+  int substeps_for(float dt) const;
+
+  // Builds what was added or changed since the last step (steps and queries do this themselves).
+  void flush();
+  // The simulation world, for engine modules (vehicles).
+  btDiscreteDynamicsWorld* native();
+
+  // Used by the components and the vehicle.
+  void add_collider(Collider* c);
+  void remove_collider(Collider* c);
+  void collider_changed(Collider* c);
+  void add_body(Rigidbody* rb);
+  void remove_body(Rigidbody* rb);
+  void body_changed(Rigidbody* rb);
+  void add_vehicle(VehicleBody* v);
+  void remove_vehicle(VehicleBody* v);
+
+ private:
+  friend class Rigidbody;
+  friend class Collider;
+  std::unique_ptr<physics_detail::Impl> impl_;
+};
+
+}  // namespace sc

@@ -1,0 +1,104 @@
+#pragma once
+// Canvases and the rectangles of interface objects.
+//
+// Two coordinate spaces:
+//   reference pixels: the canvas's reference size (1280 x 720 by default), origin at the
+//     bottom-left corner, y up, like the anchors (0, 0 is the lower-left corner of the parent);
+//   window pixels: origin at the top-left corner, y down, as the pointer arrives from the
+//     backend.
+// A canvas is scaled to the window by the smaller of width / reference width and height /
+// reference height and centred, so the whole reference rectangle is always visible and nothing
+// is stretched (a window of another shape gets bars at its sides or top and bottom).
+//
+// An object's place comes from its UiRect, not from its transform position; the transform's
+// local scale does apply (about the pivot, to the object and everything below it), so a scale
+// animation shows and hits where it is drawn. Rotation is not used by the layout.
+#include "engine/core/object.h"
+
+namespace sc {
+
+// An axis-aligned rectangle; `min` is the corner with the smaller coordinates in its space.
+struct Rect {
+  Vec2 min{0, 0};
+  Vec2 max{0, 0};
+
+  Vec2 size() const { return max - min; }
+  float width() const { return max.x - min.x; }
+  float height() const { return max.y - min.y; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  // Minimum edges inside, maximum edges outside, so two touching rectangles never share a point.
+  bool contains(Vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The root of an interface tree: everything below it is laid out in its reference rectangle.
+class Canvas : public Component {
+ public:
+  // Drawn over everything, or by a camera.
+  enum Mode { kOverlay = 0, kCamera = 1 };
+
+  // A Mode.
+  int render_mode = kOverlay;
+  // In camera mode, the object whose camera draws this canvas (the renderer's concern: layout
+  // and hit testing are the same in both modes).
+  Ref<Object> camera;
+  // Higher orders draw later, so on top; overlay canvases draw after every camera canvas.
+  int sort_order = 0;
+  // The size everything on the canvas is laid out in; scaled to the window.
+  Vec2 reference_size{1280, 720};
+
+  // Switches between overlay (0) and camera (1); other values are ignored with a warning.
+  void set_render_mode(int mode);
+};
+
+// The rectangle of an interface object, relative to its parent's rectangle.
+class UiRect : public Component {
+ public:
+  // Corners of the anchored span, as fractions of the parent rectangle (0, 0: lower left).
+  Vec2 anchor_min{0.5f, 0.5f};
+  Vec2 anchor_max{0.5f, 0.5f};
+  // The point of this rectangle that `position` places, as a fraction of its size.
+  Vec2 pivot{0.5f, 0.5f};
+  // Offset of the pivot from the anchor point, in reference pixels.
+  Vec2 position{0, 0};
+  // Added to the anchored span: the whole size for point anchors, a margin for stretched ones.
+  Vec2 size{100, 100};
+
+  // This object's rectangle in reference pixels of its canvas.
+  Rect rect() const;
+};
+
+// Where an object sits, as the layout walk carries it down the tree: its own rectangle before
+// any scale, and the scale and offset that map it (and its children) into canvas space.
+struct UiLayout {
+  Rect local;
+  Vec2 offset{0, 0};
+  Vec2 scale{1, 1};
+  Vec2 ref_size{1280, 720};
+
+  // The rectangle in reference pixels of the canvas.
+  Rect rect() const;
+  // The layout of a child object laid out in this one.
+  UiLayout child(const Object& child) const;
+  // The layout of a canvas's full reference rectangle.
+  static UiLayout root(Vec2 ref_size);
+};
+
+// The nearest canvas on the object or above it; null when it is on none.
+Canvas* canvas_of(const Object* obj);
+// The layout of any object (one without a UiRect spans its parent; one on no canvas is laid out
+// in a default 1280 x 720 reference rectangle).
+UiLayout layout_of(const Object* obj);
+// The object's rectangle in reference pixels.
+Rect ui_rect(const Object* obj);
+// The object's rectangle in window pixels for a window of that size.
+Rect window_rect(const Object* obj, Vec2 window);
+
+// Uniform scale from reference pixels to window pixels.
+float ui_scale(Vec2 ref_size, Vec2 window);
+// Maps a rectangle from reference pixels to window pixels (and flips y).
+Rect reference_to_window(const Rect& r, Vec2 ref_size, Vec2 window);
+// Maps a window point to reference pixels (the inverse of the above for points).
+Vec2 window_to_reference(Vec2 p, Vec2 ref_size, Vec2 window);
+
+}  // namespace sc

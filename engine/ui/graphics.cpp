@@ -1,0 +1,41 @@
+#include "engine/ui/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace sc {
+
+namespace {
+constexpr std::string_view kAlignNames[] = {"upper_left",  "upper_center",  "upper_right",
+                                            "middle_left", "middle_center", "middle_right",
+                                            "lower_left",  "lower_center",  "lower_right"};
+}  // namespace
+
+bool FieldCodec<TextAlign>::read(TextAlign& out, const json::Value& v, LoadContext& ctx) {
+  if (v.is_number()) {
+    if (!v.integral || v.number < 0 || v.number > 8)
+      return ctx.error(v.line, "expected an alignment from 0 (upper left) to 8 (lower right)");
+    out = static_cast<TextAlign>(static_cast<int>(v.number));
+    return true;
+  }
+  if (v.is_string()) {
+    const std::string& s = v.text;
+    for (int i = 0; i < 9; ++i)
+      if (s == kAlignNames[i]) {
+        out = static_cast<TextAlign>(i);
+        return true;
+      }
+    if (s == "left") return out = TextAlign::kMiddleLeft, true;
+    if (s == "center") return out = TextAlign::kMiddleCenter, true;
+    if (s == "right") return out = TextAlign::kMiddleRight, true;
+    return ctx.error(v.line, "unknown alignment \"" + s + "\"");
+  }
+  return ctx.error(v.line, std::string("expected an alignment, found ") + v.kind_name());
+}
+
+void Image::set_fill_amount(float f) {
+  fill_amount_ = std::isnan(f) ? 0.f : std::clamp(f, 0.f, 1.f);
+}
+
+}  // namespace sc

@@ -1,0 +1,90 @@
+#pragma once
+// What an interface object shows: a label (text) or an image (a picture or a plain rectangle).
+// Both are data only; the renderer draws them from the draw list (ui.h).
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace sc {
+
+// Where text sits in its rectangle: rows upper, middle, lower; columns left, centre, right.
+enum class TextAlign : int {
+  kUpperLeft = 0, kUpperCenter, kUpperRight,
+  kMiddleLeft, kMiddleCenter, kMiddleRight,
+  kLowerLeft, kLowerCenter, kLowerRight,
+};
+
+// Row 0 (upper) to 2 (lower) of an alignment.
+inline int align_row(TextAlign a) { return static_cast<int>(a) / 3; }
+// Column 0 (left) to 2 (right) of an alignment.
+inline int align_column(TextAlign a) { return static_cast<int>(a) % 3; }
+
+// Scene data writes an alignment as a number 0..8 or as a name: "upper_left" .. "lower_right",
+// and "left", "center", "right" for the middle row.
+template <>
+struct FieldCodec<TextAlign> {
+  static bool read(TextAlign& out, const json::Value& v, LoadContext& ctx);
+};
+
+// Text in a rectangle.
+class Label : public Component {
+ public:
+  // Text colour; its alpha is the label's opacity.
+  Color color{0.2f, 0.2f, 0.2f, 1};
+  // In reference pixels (the renderer multiplies by the canvas scale).
+  int font_size = 14;
+  // Where the text sits in the rectangle.
+  TextAlign alignment = TextAlign::kUpperLeft;
+  // A font family hint; empty lets the renderer choose one that covers the current language.
+  std::string font;
+  // Text does not catch the pointer unless asked to.
+  bool raycast_target = false;
+
+  // The text as shown.
+  const std::string& text() const { return text_; }
+  // Replaces the text (as given: shaping right-to-left scripts is the caller's part).
+  void set_text(std::string t) { text_ = std::move(t); }
+  // Changes only the alpha of the colour.
+  void set_alpha(float a) { color.a = a; }
+
+ private:
+  friend void register_ui_components();
+  std::string text_;
+};
+
+// A picture or a plain coloured rectangle, optionally filled only in part (gauges, timers).
+class Image : public Component {
+ public:
+  // How a partial fill cuts the picture.
+  enum FillMethod { kSimple = 0, kHorizontal = 1, kVertical = 2, kRadial360 = 3 };
+
+  // A file under content/textures without its extension; empty: a plain rectangle.
+  std::string sprite;
+  // Tint of the picture (the colour of a plain rectangle); its alpha is the image's opacity.
+  Color color{1, 1, 1, 1};
+  // A FillMethod; kSimple ignores the fill amount.
+  int fill_method = kSimple;
+  // Where the fill starts (for horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial:
+  // 0 bottom, 1 right, 2 top, 3 left).
+  int fill_origin = 0;
+  // Catches the pointer (and so blocks what lies below it).
+  bool raycast_target = true;
+  // Fits the picture inside the rectangle keeping its proportions.
+  bool preserve_aspect = false;
+
+  // The filled part, 0 to 1.
+  float fill_amount() const { return fill_amount_; }
+  // Sets the filled part, clamped to 0..1.
+  void set_fill_amount(float f);
+  // Changes only the alpha of the colour.
+  void set_alpha(float a) { color.a = a; }
+
+  // Keeps a scene's fill inside 0..1 as the setter would.
+  void awake() override { set_fill_amount(fill_amount_); }
+
+ private:
+  friend void register_ui_components();
+  float fill_amount_ = 1;
+};
+
+}  // namespace sc
