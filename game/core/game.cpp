@@ -1,4 +1,20 @@
 // The game's components register themselves with the engine here.
+#include "game/audio/sound_controller.h"
+#include "game/core/constants.h"
+#include "game/core/game_controller.h"
+#include "game/core/loading_scene.h"
+#include "game/core/splash_settings.h"
+#include "game/host/adss.h"
+#include "game/host/registration.h"
+
 namespace game {
-void register_all() {}
+void register_all() {
+  register_game_controller();
+  register_constants();
+  register_splash_settings();
+  register_loading_scene();
+  register_sound_controller();
+  register_adss();
+  register_registration();
+}
 }  // namespace game
