@@ -6,6 +6,7 @@
 #include "game/core/splash_settings.h"
 #include "game/host/adss.h"
 #include "game/host/registration.h"
+#include "game/level/level.h"
 
 namespace game {
 void register_all() {
@@ -16,5 +17,6 @@ void register_all() {
   register_sound_controller();
   register_adss();
   register_registration();
+  register_level();
 }
 }  // namespace game

@@ -1,0 +1,19 @@
+#include "game/level/level.h"
+
+#include "game/level/gameplay_panels.h"
+#include "game/level/level_meta.h"
+#include "game/level/passenger_controller.h"
+#include "game/level/player_handler.h"
+#include "game/level/scene_organiser.h"
+#include "game/level/vortel.h"
+
+namespace game {
+void register_level() {
+  register_level_meta();
+  register_scene_organiser();
+  register_vortel();
+  register_player_handler();
+  register_passenger_controller();
+  register_gameplay_panels();
+}
+}  // namespace game
