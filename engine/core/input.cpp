@@ -31,4 +31,14 @@ void Input::end_frame() {
   }
 }
 
+namespace {
+RumbleHandler rumble_handler = nullptr;
+}  // namespace
+
+void rumble(float strength, float seconds) {
+  if (rumble_handler) rumble_handler(strength, seconds);
+}
+
+void set_rumble_handler(RumbleHandler fn) { rumble_handler = fn; }
+
 }  // namespace sc

@@ -40,4 +40,11 @@ class Input {
   std::unordered_map<std::string, Key> keys_;
 };
 
+// Shakes the player's gamepad at `strength` (0 to 1) for `seconds`, where the backend has one
+// that can; does nothing headless or without a gamepad.
+void rumble(float strength, float seconds);
+// What rumble() calls: set by a backend while it runs, null to stop.
+using RumbleHandler = void (*)(float strength, float seconds);
+void set_rumble_handler(RumbleHandler fn);
+
 }  // namespace sc

@@ -117,6 +117,9 @@ class World {
   double time() const { return time_; }
   double unscaled_time() const { return unscaled_time_; }
   float time_scale() const { return time_scale_; }
+  // How far scaled time has run past the last physics step, as a fraction of the fixed step
+  // (0 to 1): drawing places physics bodies this far between their last two poses.
+  float physics_step_fraction() const { return static_cast<float>(physics_accum_ / fixed_step_); }
   void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
   long long frame_count() const { return frame_; }
 

@@ -1,6 +1,9 @@
 #include "engine/desktop/desktop.h"
 
+#include <SDL.h>
+
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
@@ -8,6 +11,14 @@
 #include "engine/ui/ui.h"
 
 namespace sc {
+
+namespace {
+// The backend sc::rumble() reaches: the one desktop system of the process.
+DesktopSystem* rumble_target = nullptr;
+void rumble_hook(float strength, float seconds) {
+  if (rumble_target) rumble_target->rumble(strength, seconds);
+}
+}  // namespace
 
 DesktopSystem::DesktopSystem(World& world, DesktopConfig config) : world_(world), config_(std::move(config)) {
   window_ = std::make_unique<DesktopWindow>(config_.window);
@@ -18,10 +29,16 @@ DesktopSystem::DesktopSystem(World& world, DesktopConfig config) : world_(world)
     log::error(window_->error());
   }
   world_.add_system(this);
+  rumble_target = this;
+  set_rumble_handler(&rumble_hook);
 }
 
 DesktopSystem::~DesktopSystem() {
   world_.remove_system(this);
+  if (rumble_target == this) {
+    rumble_target = nullptr;
+    set_rumble_handler(nullptr);
+  }
   renderer_.reset();  // its GL objects go while the context still exists
   window_.reset();
 }
@@ -35,10 +52,30 @@ std::string DesktopSystem::error() const {
 void DesktopSystem::frame_begin() {
   window_->poll_events(world_.input());
   if (ui_) ui_->set_window_size(window_->width(), window_->height());
+  focus_.update(world_, Vec2(window_->width(), window_->height()), world_.input());
 }
+
+void DesktopSystem::set_overlay_query(std::function<bool()> playing, float seconds) {
+  overlay_query_ = std::move(playing);
+  overlay_seconds_ = seconds;
+}
+
+void DesktopSystem::rumble(float strength, float seconds) { window_->rumble(strength, seconds); }
 
 void DesktopSystem::frame_end() {
   if (!ok()) return;
+  const bool video = overlay_query_ && overlay_query_();
+  const double now = SDL_GetTicks64() / 1000.0;
+  if (video && !overlay_on_) overlay_started_ = now;
+  overlay_on_ = video;
+  if (video) {
+    int left = static_cast<int>(std::ceil(overlay_seconds_ - (now - overlay_started_)));
+    renderer_->set_screen_panel("Video", std::to_string(std::max(left, 0)));
+  } else {
+    renderer_->set_screen_panel({}, {});
+  }
+  Button* focused = focus_.shown() ? focus_.focused() : nullptr;
+  renderer_->set_focus(focused ? focused->object() : nullptr);
   renderer_->draw(world_, window_->width(), window_->height(), ui_);
   if (window_->take_screenshot_request()) {
     std::time_t now = std::time(nullptr);

@@ -2,10 +2,12 @@
 // The desktop backend in the world's frame: input from the window at the start of each frame,
 // drawing, screenshots and the buffer swap at its end. Build it before the UiSystem so the
 // pointer it reads is already this frame's.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/desktop/focus.h"
 #include "engine/desktop/renderer.h"
 #include "engine/desktop/window.h"
 
@@ -47,6 +49,14 @@ class DesktopSystem : public System {
   // Where the last F12 screenshot went (empty: none yet).
   const std::string& last_screenshot() const { return last_shot_; }
 
+  // While `playing` answers true (the host shows a rewarded video), a dark panel saying "Video"
+  // with a countdown from `seconds` covers the window.
+  void set_overlay_query(std::function<bool()> playing, float seconds = 3);
+  // Rumbles the gamepad, where there is one that can (sc::rumble reaches this while it runs).
+  void rumble(float strength, float seconds);
+  // The keyboard focus on the interface (Enter, Tab).
+  const KeyboardFocus& focus() const { return focus_; }
+
   DesktopWindow& window() { return *window_; }
   Renderer* renderer() { return renderer_.get(); }
 
@@ -58,6 +68,11 @@ class DesktopSystem : public System {
   UiSystem* ui_ = nullptr;
   std::string last_shot_;
   int shot_count_ = 0;
+  KeyboardFocus focus_;
+  std::function<bool()> overlay_query_;
+  float overlay_seconds_ = 3;
+  bool overlay_on_ = false;
+  double overlay_started_ = 0;
 };
 
 }  // namespace sc

@@ -1,7 +1,13 @@
 #pragma once
-// The OpenGL 3.3 renderer: every active camera of the world in depth order (sky, meshes with their
-// materials under one sun light, fog, particles), then the interface from the draw list. It draws
-// into its own framebuffer, shown with one blit, so the last frame can be read back at any time.
+// The OpenGL 3.3 renderer: every active camera of the world in depth order (a sun shadow map
+// fitted to what the camera sees nearby, sky, meshes with their materials under the sun and a
+// sky/ground ambient, fog, particles, then the canvases that camera draws), then the overlay
+// canvases. It draws into its own framebuffer, shown with one blit, so the last frame can be read
+// back at any time.
+//
+// Meshes go out instanced: one draw call per run of renderers sharing a mesh, a texture and the
+// lit/unlit switch, whatever their transforms and colours, so a level of thousands of boxes costs
+// a handful of calls. Lighting is done on linear colours and written back gamma-encoded.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +17,7 @@
 
 #include "engine/core/world.h"
 #include "engine/desktop/gl.h"
+#include "engine/desktop/interpolation.h"
 #include "engine/desktop/text.h"
 #include "engine/ui/ui.h"
 
@@ -38,6 +45,19 @@ class Renderer {
   void present();
   // Draw calls issued by the last draw().
   int draw_calls() const { return draw_calls_; }
+  // Sun shadows on or off (on by default); off also skips the shadow pass.
+  void set_shadows(bool on) { shadows_ = on; }
+  bool shadows() const { return shadows_; }
+  // Metres from the camera that shadows reach; the shadow map covers that much of the view.
+  void set_shadow_distance(float metres) { shadow_distance_ = metres; }
+  // The interface object drawn with the keyboard focus frame (null: none).
+  void set_focus(const Object* obj) { focus_ = obj; }
+  // A full-window panel over everything (a video playing): its title and the smaller line under
+  // it; an empty title shows none.
+  void set_screen_panel(std::string title, std::string detail) {
+    panel_title_ = std::move(title);
+    panel_detail_ = std::move(detail);
+  }
   // The last drawn frame as RGBA rows, top row first; empty before the first draw.
   std::vector<uint8_t> read_pixels(int* w, int* h) const;
   // Writes the last drawn frame as a PNG; false (logged) when there is none or writing fails.
@@ -57,21 +77,70 @@ class Renderer {
     long long used = 0;
   };
 
+  // Per-instance values, as the mesh shader reads them.
+  struct Instance {
+    float model[16];
+    float color[4];
+    float emissive[4];  // w: 1 for unlit
+    float uv_st[4];
+  };
+  // Consecutive instances drawn with one call.
+  struct Run {
+    const GpuMesh* mesh;
+    GLuint texture;
+    size_t first, count;
+  };
+  struct Batch {
+    std::vector<Instance> instances;
+    std::vector<Run> runs;
+  };
+  struct MeshUniforms {
+    GLint view_proj, shadow_mat, shadows, shadow_texel, sun_dir, sun_color, sky_ambient, ground_ambient,
+        fog_color, fog_range, cam_pos, tex, shadow_tex;
+  };
+  struct UiUniforms {
+    GLint rect, screen, uv, color, fill_method, fill_amount, fill_origin, tex;
+  };
+
   void make_target(int w, int h);
+  void make_shadow_target();
   const GpuMesh* mesh(const std::string& name);
   const Texture* texture(const std::string& name);
   const Texture* text(const FontFile& font, int px, const std::string& s);
+  void gather_meshes(const Vec3& cam_pos);
+  void upload(const Batch& b);
+  void draw_batch(const Batch& b, bool depth_only);
+  Mat4 shadow_pass(const Camera& cam, const Mat4& cam_pose, float aspect, const Vec3& sun_dir);
   void draw_camera(World& world, Camera& cam, int w, int h);
-  void draw_particles(const Mat4& view_proj, const Camera& cam);
-  void draw_ui(World& world, int w, int h, const UiSystem* ui);
+  void draw_particles(const Mat4& view_proj, const Mat4& cam_pose);
+  void begin_ui(int w, int h);
+  void draw_ui_items(const std::vector<const UiDrawItem*>& items, int w, int h);
   void draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, bool text_rows, int fill_method,
                     float fill_amount, int fill_origin, int w, int h);
+  void draw_text(const std::string& s, float px, Vec2 center, const Color& c, int w, int h);
+  void draw_frame(const Rect& r, float thickness, const Color& c, int w, int h);
+  void draw_panel(int w, int h);
   void trim_text_cache();
 
   bool ok_ = false;
   std::string content_dir_;
   std::string language_;
-  GLuint mesh_prog_ = 0, sky_prog_ = 0, ui_prog_ = 0, particle_prog_ = 0;
+  GLuint mesh_prog_ = 0, shadow_prog_ = 0, sky_prog_ = 0, ui_prog_ = 0, particle_prog_ = 0;
+  MeshUniforms mu_{};
+  UiUniforms uu_{};
+  GLint shadow_view_proj_ = -1;
+  GLuint instance_vbo_ = 0;
+  size_t instance_capacity_ = 0;
+  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  int shadow_size_ = 2048;
+  bool shadows_ = true;
+  float shadow_distance_ = 70;
+  float shadow_texel_metres_ = 0.05f;
+  Batch opaque_, transparent_, casters_;
+  PoseInterpolator interp_;
+  std::vector<UiDrawItem> ui_items_;
+  const Object* focus_ = nullptr;
+  std::string panel_title_, panel_detail_;
   GLuint quad_vao_ = 0, quad_vbo_ = 0, empty_vao_ = 0, particle_vbo_ = 0, particle_vao_ = 0;
   GLuint fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;
   int fbo_w_ = 0, fbo_h_ = 0;

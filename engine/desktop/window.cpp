@@ -39,6 +39,7 @@ std::string key_name(int code) {
     case SDLK_F12: return "f12";
     case SDLK_TAB: return "tab";
     case SDLK_BACKSPACE: return "backspace";
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
     default: return {};
   }
 }
@@ -126,6 +127,13 @@ void DesktopWindow::close_controller() {
   pad_ = nullptr;
   pad_id_ = -1;
   pad_accel_ = false;
+}
+
+bool DesktopWindow::rumble(float strength, float seconds) {
+  if (!pad_ || !(seconds > 0)) return false;
+  auto level = static_cast<Uint16>(std::clamp(strength, 0.f, 1.f) * 0xFFFF);
+  auto ms = static_cast<Uint32>(std::min(seconds, 10.f) * 1000);
+  return SDL_GameControllerRumble(pad_, level, level, ms) == 0;
 }
 
 bool DesktopWindow::take_screenshot_request() {

@@ -64,6 +64,11 @@ class DesktopWindow {
   // Seconds since the previous call (0 on the first), measured with the performance counter.
   double frame_seconds();
 
+  // Rumbles the open gamepad (strength 0 to 1 on both motors); false without one that can.
+  bool rumble(float strength, float seconds);
+  // A gamepad is open.
+  bool has_gamepad() const { return pad_ != nullptr; }
+
   SDL_Window* sdl_window() const { return window_; }
 
  private:

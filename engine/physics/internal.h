@@ -63,6 +63,10 @@ struct BodyState {
   bool in_world = false;
   btVector3 pre_velocity{0, 0, 0};
   bool was_active = false;
+  // The object's pose before and after the last step, for drawing between them.
+  Vec3 prev_pos{0}, cur_pos{0};
+  Quat prev_rot{1, 0, 0, 0}, cur_rot{1, 0, 0, 0};
+  bool posed = false;
 };
 
 // Per object: what of it is in the physics world.

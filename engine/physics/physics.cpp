@@ -567,6 +567,11 @@ void Impl::step(float dt) {
   for (BodyState* b : dynamic_bodies) {
     b->pre_velocity = b->body->getLinearVelocity();
     b->was_active = b->body->isActive();
+    // Where the object is now, game code's moves included: a teleport is not drawn as a glide.
+    const Transform& tr = b->proxy->obj->transform;
+    b->prev_pos = b->cur_pos = tr.position();
+    b->prev_rot = b->cur_rot = tr.rotation();
+    b->posed = true;
   }
   substeps = self->substeps_for(dt);
   static_cast<StepWorld*>(world.get())->step_exact(dt, substeps);
@@ -581,6 +586,8 @@ void Impl::step(float dt) {
     tr.set_position_rotation(vec(t.getOrigin()) - r * b->com, r);
     tr.world_matrix();
     suppress = nullptr;
+    b->cur_pos = tr.position();
+    b->cur_rot = tr.rotation();
   }
   sync_moved();  // triggers riding on bodies follow them now, ready for the next step
 
@@ -763,6 +770,13 @@ PhysicsSystem::~PhysicsSystem() {
 PhysicsSystem* PhysicsSystem::current() { return g_current; }
 
 void PhysicsSystem::physics_step(float dt) { impl_->step(dt); }
+
+void PhysicsSystem::body_poses(std::vector<BodyPoses>& out) const {
+  out.clear();
+  for (const BodyState* b : impl_->dynamic_bodies)
+    if (b->posed && b->proxy && b->proxy->obj)
+      out.push_back({b->proxy->obj, b->prev_pos, b->prev_rot, b->cur_pos, b->cur_rot});
+}
 
 int PhysicsSystem::substeps_for(float dt) const {
   return std::max(1, static_cast<int>(std::ceil(dt / kMaxSubstep - 1e-3f)));

@@ -30,6 +30,15 @@ struct Collision {
   Vec3 normal{0};                  // contact normal, pointing from the other collider to this one
 };
 
+// A dynamic body's object before and after the last physics step (world space).
+struct BodyPoses {
+  Object* object = nullptr;
+  Vec3 previous_position{0};
+  Quat previous_rotation{1, 0, 0, 0};
+  Vec3 position{0};
+  Quat rotation{1, 0, 0, 0};
+};
+
 // The nearest solid hit of a ray.
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -59,6 +68,9 @@ class PhysicsSystem : public System {
 
   Vec3 gravity() const;
   void set_gravity(const Vec3& g);
+  // Every dynamic body that has been stepped, with its last two poses, so drawing can place it
+  // between them by World::physics_step_fraction(). Kinematic bodies are not listed.
+  void body_poses(std::vector<BodyPoses>& out) const;
   // Physics steps taken so far.
   long long step_count() const;
   // Substeps the simulation takes per physics step (from the 1/120 s limit).

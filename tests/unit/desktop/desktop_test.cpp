@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "engine/desktop/desktop.h"
+#include "engine/desktop/model.h"
 #include "engine/desktop/text.h"
 #include "engine/gfx/gfx.h"
 #include "engine/ui/ui.h"
@@ -264,6 +266,202 @@ TEST_F(DesktopTest, LabelsDrawTextInLatinAndChinese) {
       for (int x = 50; x < 350; ++x) lit += at(x, y).r > 128;
     EXPECT_GT(lit, 150) << c.text;
   }
+}
+
+TEST_F(DesktopTest, SunShadowDarkensTheGroundUnderABoxAndOnlyThere) {
+  // From above: a white ground filling the view, a red box floating over it. Ground pixels much
+  // darker than the lit ground are the box's shadow; with shadows off there are none.
+  Object* cam = camera_at({0, 12, 0});
+  cam->transform.set_euler({90, 0, 0});
+  Object* ground = box({0, 0, 0}, {1, 1, 1, 1}, 4);
+  ground->get_component<MeshRenderer>()->mesh = "plane";
+  box({0, 2, 0}, {1, 0, 0, 1}, 1.5f);
+  auto shadowed_pixels = [&](int* lit_level) {
+    frame();
+    Pixel far = at(kW - 20, kH - 20);  // ground far from the box and its shadow
+    *lit_level = far.r + far.g + far.b;
+    int n = 0;
+    for (int y = 0; y < kH; y += 2)
+      for (int x = 0; x < kW; x += 2) {
+        Pixel p = at(x, y);
+        if (p.r - p.g < 60 && p.r + p.g + p.b < *lit_level * 0.7) ++n;
+      }
+    return n;
+  };
+  int lit = 0;
+  int with = shadowed_pixels(&lit);
+  EXPECT_GT(lit, 3 * 200);
+  EXPECT_GT(with, 300) << "a shadow of about the box's size";
+  EXPECT_LT(with, kW * kH / 4 / 8) << "the rest of the ground stays lit";
+  desk->renderer()->set_shadows(false);
+  EXPECT_EQ(shadowed_pixels(&lit), 0);
+}
+
+TEST_F(DesktopTest, ThousandsOfBoxesTakeAHandfulOfDrawCalls) {
+  camera_at({0, 20, -60});
+  for (int i = 0; i < 2000; ++i)
+    box({float(i % 50) * 2 - 50, 0, float(i / 50) * 2}, {0.2f + (i % 7) * 0.1f, 0.5f, 0.3f, 1}, 1.f);
+  for (int i = 0; i < 100; ++i) box({float(i), 3, 0}, {1, 1, 0, 1})->get_component<MeshRenderer>()->mesh = "ramp";
+  frame();
+  // Sky, the two shapes in the main pass and again in the shadow pass.
+  EXPECT_LE(desk->renderer()->draw_calls(), 8);
+}
+
+TEST_F(DesktopTest, CameraModeCanvasDrawsInItsCameraPassAndHidesWithIt) {
+  Object* a = camera_at({0, 0, -6});
+  Object* canvas = world->create_object("Hud");
+  auto* cv = canvas->add_component<Canvas>();
+  cv->render_mode = Canvas::kCamera;
+  cv->camera = a;
+  Object* img = world->create_object("Panel", canvas);
+  auto* r = img->add_component<UiRect>();
+  r->anchor_min = r->anchor_max = r->pivot = {0, 0};
+  r->position = {0, 0};
+  r->size = {400, 400};  // window 0..200 across, rows 160..360
+  img->add_component<Image>()->color = {1, 0, 1, 1};
+  auto magenta = [&](int x, int y) {
+    Pixel p = at(x, y);
+    return p.r > 240 && p.b > 240 && p.g < 20;
+  };
+  frame();
+  EXPECT_TRUE(magenta(100, 300)) << "drawn over its camera's sky";
+
+  // A later camera draws over everything the earlier one drew, its canvases included.
+  Object* b = camera_at({0, 0, -6});
+  b->get_component<Camera>()->depth = 1;
+  frame();
+  EXPECT_FALSE(magenta(100, 300));
+  b->get_component<Camera>()->set_enabled(false);
+
+  a->get_component<Camera>()->set_enabled(false);
+  frame();
+  EXPECT_FALSE(magenta(100, 300)) << "its camera is off";
+  // The same canvas without a camera object is an overlay.
+  cv->camera = nullptr;
+  frame();
+  EXPECT_TRUE(magenta(100, 300));
+}
+
+// Keys through SDL's queue, as the window reads them.
+void push_key(SDL_Keycode k, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = k;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(DesktopTest, EnterClicksTheFocusedDialogButtonAndTabMovesTheFocus) {
+  // A menu of two buttons, and over it a dialog: a backdrop covering the left menu button and
+  // the dialog's own two buttons side by side.
+  Object* canvas = world->create_object("Menu");
+  canvas->add_component<Canvas>();
+  std::vector<std::string> clicks;
+  auto panel = [&](Object* parent, const char* name, Vec2 pos, Vec2 size) {
+    Object* o = world->create_object(name, parent);
+    auto* r = o->add_component<UiRect>();
+    r->anchor_min = r->anchor_max = r->pivot = {0, 0};
+    r->position = pos;
+    r->size = size;
+    o->add_component<Image>()->color = {0.2f, 0.2f, 0.8f, 1};
+    return o;
+  };
+  auto button = [&](Object* parent, const char* name, Vec2 pos, Vec2 size) {
+    Object* o = panel(parent, name, pos, size);
+    o->add_component<Button>()->add_listener([&clicks, name] { clicks.push_back(name); });
+    return o;
+  };
+  button(canvas, "Play", {100, 500}, {200, 100});
+  button(canvas, "Garage", {900, 500}, {200, 100});
+  Object* dialog = panel(canvas, "Dialog", {0, 0}, {700, 720});  // its image blocks the pointer
+  button(dialog, "Yes", {100, 100}, {200, 100});
+  button(dialog, "No", {400, 100}, {200, 100});
+
+  auto press = [&](SDL_Keycode k) {
+    push_key(k, true);
+    frame();
+    push_key(k, false);
+    frame();
+  };
+  frame();
+  EXPECT_EQ(desk->focus().focused(), nullptr) << "no focus frame until the keyboard is used";
+  press(SDLK_RETURN);  // the topmost button: the dialog's last
+  press(SDLK_TAB);     // reading order wraps from No to Yes
+  press(SDLK_RETURN);
+  press(SDLK_TAB);
+  press(SDLK_TAB);
+  press(SDLK_RETURN);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"No", "Yes", "Yes"})) << "the covered menu button is never reached";
+  // The focused button is framed in the focus colour (yellow) just outside its rectangle.
+  Pixel edge = at(50 - 1, kH - 55);
+  EXPECT_TRUE(edge.r > 200 && edge.g > 180 && edge.b < 80) << edge.r << "," << edge.g << "," << edge.b;
+
+  // The dialog closes: the keyboard reaches the menu's buttons, and the pointer hides the frame.
+  dialog->set_active(false);
+  press(SDLK_TAB);
+  press(SDLK_RETURN);
+  EXPECT_EQ(clicks.back(), "Garage");
+  world->input().pointer_down = true;
+  frame();
+  EXPECT_FALSE(desk->focus().shown());
+}
+
+TEST_F(DesktopTest, VideoPanelCoversTheWindowWhileTheHostPlaysOne) {
+  camera_at({0, 0, -6});
+  bool playing = false;
+  desk->set_overlay_query([&] { return playing; }, 3);
+  frame();
+  Pixel sky = at(kW / 2, 20);
+  playing = true;
+  frame();
+  Pixel covered = at(kW / 2, 20);
+  EXPECT_LT(covered.r + covered.g + covered.b, 100) << "a dark panel";
+  EXPECT_LT(covered.b, sky.b / 4);
+  int lit = 0;  // the white "Video" title and the countdown
+  for (int y = kH / 2 - 60; y < kH / 2 + 60; ++y)
+    for (int x = kW / 2 - 100; x < kW / 2 + 100; ++x) lit += at(x, y).r > 200;
+  EXPECT_GT(lit, 100);
+  playing = false;
+  frame();
+  EXPECT_EQ(at(kW / 2, 20).b, sky.b);
+}
+
+// One red triangle (0,0,0) (1,0,0) (0,1,0) facing +z, scaled 2 and moved 5 along z by its nodes.
+const char* kTriangleGltf = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"translation": [0, 0, 5], "children": [1]}, {"mesh": 0, "scale": [2, 2, 2]}], "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2, "material": 0}]}], "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}], "buffers": [{"byteLength": 80, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAABAAIAAAA="}], "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 36}, {"buffer": 0, "byteOffset": 72, "byteLength": 6}], "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]}, {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"}, {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}]})";
+
+std::string write_triangle_model() {
+  std::string path = testing::TempDir() + "triangle.gltf";
+  FILE* f = std::fopen(path.c_str(), "w");
+  std::fputs(kTriangleGltf, f);
+  std::fclose(f);
+  return path;
+}
+
+TEST(DesktopModel, GltfNodesPlaceTheTrianglesInOurAxesWithTheirColour) {
+  ModelData m = load_model("", write_triangle_model());
+  ASSERT_EQ(m.mesh.positions.size(), 3u);
+  ASSERT_EQ(m.mesh.indices.size(), 3u);
+  // The file's +x is our -x; y and z stay.
+  EXPECT_EQ(m.mesh.positions[1], Vec3(-2, 0, 5));
+  EXPECT_EQ(m.mesh.positions[2], Vec3(0, 2, 5));
+  EXPECT_EQ(m.mesh.normals[0], Vec3(0, 0, 1));
+  // Still counter-clockwise about the normal after the mirror.
+  const auto& p = m.mesh.positions;
+  const auto& i = m.mesh.indices;
+  Vec3 face = glm::cross(p[i[1]] - p[i[0]], p[i[2]] - p[i[0]]);
+  EXPECT_GT(glm::dot(face, m.mesh.normals[0]), 0);
+  EXPECT_EQ(m.colors[0], (Color{1, 0, 0, 1}));
+  EXPECT_TRUE(load_model("", testing::TempDir() + "missing").mesh.indices.empty());
+}
+
+TEST_F(DesktopTest, ModelMeshIsDrawnInItsBaseColour) {
+  camera_at({-0.6f, 0.6f, 0});
+  Object* o = box({0, 0, 0}, {1, 1, 1, 1});
+  o->get_component<MeshRenderer>()->mesh = write_triangle_model();
+  frame();
+  Pixel c = at(kW / 2, kH / 2);
+  EXPECT_GT(c.r, 150);
+  EXPECT_LT(c.g, 60);
 }
 
 TEST(DesktopText, FontChoiceFollowsLanguageAndCharacters) {

@@ -1,0 +1,82 @@
+#include "engine/desktop/focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sc {
+
+namespace {
+
+// The object right below the canvas on the way down to `o`; the canvas itself for objects
+// placed straight on it.
+const Object* region_of(const Object* o, const Canvas* canvas) {
+  const Object* root = canvas ? canvas->object() : nullptr;
+  if (o->parent() == root || !o->parent()) return root;
+  while (o->parent() && o->parent() != root) o = o->parent();
+  return o;
+}
+
+}  // namespace
+
+std::vector<Button*> focusable_buttons(World& world, Vec2 window, Button** topmost) {
+  if (topmost) *topmost = nullptr;
+  struct Entry {
+    Button* button;
+    const Object* region;
+    const Canvas* canvas;
+    Vec2 center;
+  };
+  std::vector<Entry> reachable;
+  for (const UiDrawItem& it : collect_draw_list(world, window)) {
+    Button* b = const_cast<Button*>(it.button);
+    if (!b || !b->clickable()) continue;
+    if (std::any_of(reachable.begin(), reachable.end(), [&](const Entry& e) { return e.button == b; })) continue;
+    Vec2 c = it.rect_window_px.center();
+    if (ui_pick(world, window, c).button != b) continue;
+    reachable.push_back({b, region_of(b->object(), it.canvas), it.canvas, c});
+  }
+  if (reachable.empty()) return {};
+  const Entry top = reachable.back();
+  std::vector<Entry> region;
+  for (const Entry& e : reachable)
+    if (e.canvas == top.canvas && e.region == top.region) region.push_back(e);
+  // Rows a few pixels apart count as one row.
+  std::stable_sort(region.begin(), region.end(), [](const Entry& a, const Entry& b) {
+    if (std::fabs(a.center.y - b.center.y) > 4) return a.center.y < b.center.y;
+    return a.center.x < b.center.x;
+  });
+  std::vector<Button*> out;
+  for (const Entry& e : region) out.push_back(e.button);
+  if (topmost) *topmost = top.button;
+  return out;
+}
+
+void KeyboardFocus::update(World& world, Vec2 window, const Input& in) {
+  if (in.pointer_down) shown_ = false;
+  const bool tab = in.key_pressed("tab"), enter = in.key_pressed("enter");
+  // Finding the buttons walks the interface; skip it while nothing about the focus is needed.
+  if (!tab && !enter && !shown_) {
+    focus_ = nullptr;
+    return;
+  }
+  Button* top = nullptr;
+  std::vector<Button*> buttons = focusable_buttons(world, window, &top);
+  auto at = std::find(buttons.begin(), buttons.end(), focus_.get());
+  if (at == buttons.end()) {
+    focus_ = top;
+    at = std::find(buttons.begin(), buttons.end(), top);
+  } else if (tab) {
+    // The first Tab after the focus was hidden only shows it.
+    if (shown_) {
+      long n = static_cast<long>(buttons.size()), i = at - buttons.begin();
+      i = (i + (in.key_held("shift") ? n - 1 : 1)) % n;
+      focus_ = buttons[i];
+    }
+  }
+  if (tab || enter) shown_ = true;
+  if (enter) {
+    if (Button* b = focus_.get()) b->click();
+  }
+}
+
+}  // namespace sc
