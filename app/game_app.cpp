@@ -118,6 +118,7 @@ GameApp::GameApp(const Options& options)
   audio_ = std::make_unique<sc::AudioSystem>(options_.headless ? sc::make_headless_audio() : sc::make_sdl_audio(),
                                              content);
   physics_ = std::make_unique<sc::PhysicsSystem>();
+  world_->add_system(physics_.get());
   if (!options_.headless) {
     desktop_ = std::make_unique<sc::DesktopSystem>(*world_, sc::DesktopConfig{{}, content, data_dir_.path()});
     if (!desktop_->ok()) {

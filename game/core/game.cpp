@@ -7,6 +7,7 @@
 #include "game/host/adss.h"
 #include "game/host/registration.h"
 #include "game/level/level.h"
+#include "game/level/vehicle_controller.h"
 
 namespace game {
 void register_all() {
@@ -18,5 +19,6 @@ void register_all() {
   register_adss();
   register_registration();
   register_level();
+  register_vehicle();
 }
 }  // namespace game

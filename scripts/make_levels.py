@@ -1,0 +1,682 @@
+#!/usr/bin/env python3
+"""Writes the three mission level scenes and the prefabs they use.
+
+    scripts/make_levels.py [content_dir]
+
+Mission1: stunt tracks in the air, Mission2: taxi levels in a small town, Mission3: both mixed.
+Every level is a hidden root object Level_N holding its own track, pick-ups and zones; the cars,
+cameras, interface and organisers are shared by the ten levels of a scene. Run it again after a
+change: the output is the same for the same script (no randomness beyond a fixed seed).
+"""
+import json
+import math
+import os
+import random
+import sys
+
+CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# Stunt camera points and the rotation given to each section's camera (world coordinates).
+SECTIONS = {
+    "rotate_path": ((-325, 19, -570), -93, (0, 63, 0)),
+    "rotate_path1": ((-626, 17, -596), -93, (0, 0, 0)),
+    "rotate_path2": ((-322, 18, -574), -93, (0, 63, 0)),
+    "rotate_path3": ((-344, 18, -599), 90, (0, -1, 0)),
+}
+SECTION_ORDER = ["rotate_path", "rotate_path1", "rotate_path2", "rotate_path3"]
+CAMERA_REACH = 30  # metres from a stunt camera to the middle of its jump
+
+CARS = [
+    # name, mass, engine N per wheel, top km/h, grip, drive, steer, body colour, size (w, h, l), cabin
+    dict(label="Cab", mass=1200, engine=2600, top=135, grip=2.4, drive=1, steer=32, color=[0.95, 0.78, 0.1, 1], size=[1.8, 0.62, 4.3], cabin=[1.6, 0.55, 2.1]),
+    dict(label="Hatch", mass=1000, engine=2300, top=125, grip=2.7, drive=0, steer=35, color=[0.2, 0.55, 0.95, 1], size=[1.7, 0.65, 3.7], cabin=[1.55, 0.6, 2.0]),
+    dict(label="Muscle", mass=1500, engine=3800, top=160, grip=2.1, drive=1, steer=28, color=[0.85, 0.12, 0.1, 1], size=[1.95, 0.6, 4.7], cabin=[1.6, 0.5, 1.9]),
+    dict(label="Van", mass=1900, engine=3400, top=120, grip=2.5, drive=1, steer=30, color=[0.95, 0.95, 0.95, 1], size=[2.0, 0.9, 4.8], cabin=[1.9, 0.8, 3.4]),
+    dict(label="Rally", mass=1150, engine=3300, top=150, grip=3.0, drive=2, steer=33, color=[0.15, 0.7, 0.3, 1], size=[1.8, 0.6, 4.1], cabin=[1.55, 0.55, 2.0]),
+    dict(label="Super", mass=1350, engine=4600, top=185, grip=2.8, drive=2, steer=27, color=[0.55, 0.15, 0.75, 1], size=[2.0, 0.5, 4.5], cabin=[1.5, 0.42, 1.7]),
+]
+CAR_PATHS = [f"Car_{i}" for i in range(len(CARS))]
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None, children=None, prefab=None):
+    o = {}
+    if prefab:
+        o["prefab"] = prefab
+    o["name"] = name
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = r3(pos)
+    if rot is not None:
+        o["rotation"] = r3(rot)
+    if scale is not None:
+        o["scale"] = r3(scale) if isinstance(scale, (list, tuple)) else scale
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, color=None, material=None):
+    c = {"type": "MeshRenderer", "mesh": kind}
+    if color:
+        c["color"] = color
+    if material:
+        c["material"] = material
+    return c
+
+
+def box_col(size=(1, 1, 1), trigger=False, center=None):
+    c = {"type": "BoxCollider", "size": r3(size)}
+    if trigger:
+        c["is_trigger"] = True
+    if center:
+        c["center"] = r3(center)
+    return c
+
+
+def write(path, doc, header):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("// " + header + "\n// Written by scripts/make_levels.py: change the script, not this file.\n")
+        json.dump(doc, f, ensure_ascii=False, separators=(",", ":"), indent=None)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------- prefabs
+
+def car_prefab(i, c):
+    w, h, l = c["size"]
+    wheel_r = 0.38 if c["label"] != "Van" else 0.42
+    base = l * 0.62
+    track = w - 0.2
+    body_y = 0.45 + h / 2
+    wheels = []
+    for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+        wheels.append(obj(f"Wheel_{k}", pos=[sx * track / 2, wheel_r, sz * base / 2], children=[
+            obj("Tyre", rot=[0, 0, 90], scale=[wheel_r * 2, 0.3, wheel_r * 2], comps=[mesh("cylinder", [0.08, 0.08, 0.08, 1])])]))
+    cam_anim = {"type": "Animator", "states": [{"name": "cameraAnim", "length": 4, "tracks": [
+        {"target": "Second_Camera", "position": [[0, 6, 3, 8], [4, -6, 3, 8]]}]}]}
+    children = [
+        obj("Body", pos=[0, body_y, 0], scale=[w, h, l], comps=[mesh("box", c["color"])]),
+        obj("Cabin", pos=[0, body_y + h / 2 + c["cabin"][1] / 2, -0.1 * l], scale=c["cabin"], comps=[mesh("box", [0.15, 0.2, 0.3, 1])]),
+        *wheels,
+        obj("Trigger", tag="Player", comps=[box_col([w + 0.3, h + 1.0, l + 0.8], trigger=True, center=[0, body_y + 0.2, 0])]),
+        obj("Engine_Sound", comps=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.3}]),
+        obj("Headlight_L", pos=[-w / 2 + 0.3, body_y, l / 2], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
+        obj("Headlight_R", pos=[w / 2 - 0.3, body_y, l / 2], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
+        obj("Camera_Parent", comps=[cam_anim], children=[
+            obj("Second_Camera", pos=[6, 3, 8], comps=[{"type": "Camera", "enabled": False, "fov": 55}])]),
+        obj("Inner_Camera", pos=[-0.35, body_y + h / 2 + 0.35, 0.2], comps=[{"type": "Camera", "enabled": False, "fov": 70, "near": 0.05}]),
+        obj("Dashboard", active=False, pos=[0, body_y + h / 2, 0.9], scale=[w - 0.2, 0.25, 0.4], comps=[mesh("box", [0.1, 0.1, 0.1, 1])]),
+        obj("Arrow", pos=[0, body_y + h + 1.8, 0], children=[
+            obj("Arrow_Shape", rot=[90, 0, 0], scale=[0.5, 0.5, 0.5], comps=[mesh("ramp", [1, 0.3, 0.1, 1])])]),
+        obj("Drop_Position", pos=[w / 2 + 1.5, 0, 0]),
+    ]
+    vc = {"type": "Vehicle_Controller", "engine_force": c["engine"], "reverse_force": round(c["engine"] * 0.5),
+          "brake_force": round(c["mass"] / 40), "handbrake_force": round(c["mass"] / 20),
+          "max_speed_kmh": c["top"], "max_reverse_kmh": 30, "steer_angle": c["steer"], "steer_angle_fast": 8,
+          "grip": c["grip"], "drive": c["drive"], "wheel_radius": wheel_r, "wheel_base": round(base, 3),
+          "track_width": round(track, 3), "wheel_height": round(wheel_r + 0.45, 3), "suspension_rest": 0.45,
+          "rolling_resistance": round(c["mass"] / 800, 2), "min_collision_force": c["mass"] * 250,
+          "crash_clip": "crash"}
+    return obj(f"Car_{i}", tag="Player", active=False, comps=[
+        {"type": "Rigidbody", "mass": c["mass"], "center_of_mass": [0, 0.35, 0], "drag": 0.02, "angular_drag": 0.2},
+        box_col([w, h + 0.1, l], center=[0, body_y, 0]),
+        vc,
+        {"type": "AudioSource", "clip": "level_music", "loop": True, "volume": 0.6},
+    ], children=children)
+
+
+def prefabs():
+    p = {}
+    for i, c in enumerate(CARS):
+        p[f"Car_{i}"] = car_prefab(i, c)
+    p["Coin"] = obj("Coin", tag="coins", comps=[{"type": "SphereCollider", "radius": 1.0, "is_trigger": True}], children=[
+        obj("Coin_Shape", pos=[0, 0, 0], rot=[90, 0, 0], scale=[1.1, 0.15, 1.1], comps=[mesh("cylinder", [1, 0.8, 0.1, 1])])])
+    p["Multiplier"] = obj("Multiplier", tag="coinscheck", comps=[{"type": "SphereCollider", "radius": 1.2, "is_trigger": True}], children=[
+        obj("Multiplier_Shape", scale=1.4, comps=[mesh("sphere", [0.2, 1, 0.4, 1])])])
+    p["FuelCan"] = obj("FuelCan", tag="Fuel", comps=[box_col([1.6, 2, 1.6], trigger=True)], children=[
+        obj("FuelCan_Shape", scale=[0.8, 1.1, 0.5], comps=[mesh("box", [0.9, 0.1, 0.1, 1])])])
+    p["Barrel"] = obj("Barrel", tag="Obstacle", comps=[box_col([1.2, 1.4, 1.2], trigger=True)], children=[
+        obj("Barrel_Shape", scale=[1, 1.3, 1], comps=[mesh("cylinder", [0.9, 0.45, 0.05, 1])])])
+    p["Explosion"] = obj("Explosion", comps=[{"type": "ParticleEmitter", "preset": "explosion", "destroy_after": 2.5},
+                                             {"type": "Light", "light_type": 1, "color": [1, 0.6, 0.2, 1], "range": 12, "intensity": 3}])
+    p["ParkingZone"] = obj("ParkingZone", tag="parking", comps=[box_col([7, 3, 9], trigger=True, center=[0, 1.5, 0])], children=[
+        obj("Parking_Mark", pos=[0, 0.03, 0], scale=[0.7, 1, 0.9], comps=[mesh("plane", [0.1, 0.9, 0.2, 0.6])]),
+        obj("Parking_Post_L", pos=[-3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("box", [1, 1, 1, 1])]),
+        obj("Parking_Post_R", pos=[3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("box", [1, 1, 1, 1])])])
+    p["Passenger"] = obj("Passenger", tag="passenger", comps=[
+        {"type": "SphereCollider", "radius": 0.6, "is_trigger": True, "center": [0, 1, 0]},
+        {"type": "Animation", "play_automatically": False, "clips": [
+            {"name": "walk", "length": 0.6, "loop": True, "tracks": [{"target": "Skin", "position": [[0, 0, 0.9, 0], [0.3, 0, 1.0, 0], [0.6, 0, 0.9, 0]]}]}]}],
+        children=[obj("Skin", pos=[0, 0.9, 0], scale=[0.6, 0.9, 0.6], comps=[mesh("capsule", [0.3, 0.4, 0.9, 1])])])
+    return p
+
+
+# ---------------------------------------------------------------- stunt tracks
+
+class Track:
+    """A turtle laying track pieces in the level's own frame; place() moves it into the world."""
+
+    def __init__(self, width, y, rails, rng):
+        self.x = 0.0
+        self.z = 0.0
+        self.h = 0.0  # heading, degrees; 0 is +z
+        self.w = width
+        self.y = y
+        self.rails = rails
+        self.rng = rng
+        self.items = []  # (kind, x, z, y, yaw, extra)
+        self.length = 0.0
+
+    def dir(self):
+        a = math.radians(self.h)
+        return math.sin(a), math.cos(a)
+
+    def at(self, along, side=0.0):
+        dx, dz = self.dir()
+        return self.x + dx * along + dz * side, self.z + dz * along - dx * side
+
+    def straight(self, L, rails=None, coins=0, barrels=0, fuel=False, multiplier=False):
+        cx, cz = self.at(L / 2)
+        self.items.append(("piece", cx, cz, self.y - 0.5, self.h, (self.w, 1.0, L)))
+        if rails if rails is not None else self.rails:
+            for s in (-1, 1):
+                rx, rz = self.at(L / 2, s * (self.w / 2 + 0.2))
+                self.items.append(("rail", rx, rz, self.y + 0.5, self.h, (0.4, 1.0, L)))
+        spots = L - 16
+        if multiplier:
+            mx, mz = self.at(6)
+            self.items.append(("multiplier", mx, mz, self.y + 1.2, self.h, None))
+        for k in range(coins):
+            along = 10 + spots * (k + 0.5) / max(coins, 1)
+            side = (self.w / 4) * math.sin(k * 0.9)
+            px, pz = self.at(along, side)
+            self.items.append(("coin", px, pz, self.y + 1.0, self.h, None))
+        for k in range(barrels):
+            along = 14 + spots * (k + 0.3) / max(barrels, 1)
+            side = self.w * (0.3 if k % 2 == 0 else -0.3)
+            px, pz = self.at(along, side)
+            self.items.append(("barrel", px, pz, self.y + 0.7, self.h, None))
+        if fuel:
+            px, pz = self.at(L * 0.6, 0)
+            self.items.append(("fuel", px, pz, self.y + 1.0, self.h, None))
+        self.advance(L)
+
+    def advance(self, L):
+        self.x, self.z = self.at(L)
+        self.length += L
+
+    def corner(self, angle):
+        # A square pad wide enough to cover the outside of the bend.
+        pad = self.w * 1.5
+        self.advance(self.w * 0.5)
+        self.items.append(("piece", self.x, self.z, self.y - 0.5, self.h + angle / 2, (pad, 1.0, pad)))
+        self.h += angle
+        self.advance(self.w * 0.5)
+
+    def jump(self, ramp_len, rise, gap, name_in=None, name_out=None):
+        """Run-up with a ramp on it, a gap with a fail zone below, and a long landing."""
+        if name_in:
+            tx, tz = self.at(1)
+            self.items.append(("trigger", tx, tz, self.y + 2, self.h, (name_in, self.w + 2)))
+        self.straight(14, rails=False)
+        rx, rz = self.at(ramp_len / 2)
+        self.items.append(("piece", rx, rz, self.y - 0.5, self.h, (self.w, 1.0, ramp_len)))
+        self.items.append(("ramp", rx, rz, self.y, self.h, (self.w, rise, ramp_len)))
+        self.advance(ramp_len)
+        gx, gz = self.at(gap / 2)
+        self.items.append(("failzone", gx, gz, self.y - 6, self.h, (self.w + 16, 3, gap)))
+        self.advance(gap)
+        self.straight(40, rails=False)
+        if name_out:
+            tx, tz = self.at(-6)
+            self.items.append(("trigger", tx, tz, self.y + 2, self.h, (name_out, self.w + 2)))
+
+    def end(self):
+        return self.x, self.z, self.h
+
+
+def rot_xz(x, z, deg):
+    a = math.radians(deg)
+    return x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a)
+
+
+def build_stunt_level(n, k, section, origin, rng):
+    """Level n of a scene at difficulty k (1..10). The first part runs from the start pad to
+    the stunt section (or the origin), the second on to the parking zone."""
+    width = round(14 - 0.75 * k, 2)
+    rails = k >= 5
+    y = 15.0
+    if section:
+        point, cam_yaw, _ = SECTIONS[section]
+        y = point[1] - 4.0
+    jumps = 1 + k // 2
+    gap = 5 + 0.6 * k
+    total = 700 + 110 * k
+
+    first = Track(width, y, rails, rng)
+    first.straight(36, rails=False)  # start pad
+    legs = [60 + 6 * k, 50 + 5 * k, 40 + 4 * k]
+    first.straight(legs[0], coins=6, barrels=1)
+    first.corner(90)
+    first.straight(legs[1], coins=5, barrels=1 + k // 4, multiplier=True)
+    first.corner(-90)
+    first.straight(legs[2], coins=4, fuel=True)
+    # Lead into the section (or the second part) heading along +z in the world.
+    if section:
+        heading = cam_yaw - 90 if cam_yaw > 0 else cam_yaw + 90
+    else:
+        heading = 0.0
+    if abs(heading) > 0.01:
+        first.corner(heading)
+
+    second = Track(width, y, rails, rng)
+    second.h = heading
+    if section:
+        second.jump(8, 2.0, gap + 2, name_in=section, name_out="rotate_fast")
+    remaining = total - first.length - second.length
+    seg = 0
+    fuel_every = 420
+    since_fuel = first.length
+    while remaining > 60:
+        L = min(remaining - 40, 70 + 10 * (seg % 3) + 4 * k)
+        if L < 40:
+            break
+        since_fuel += L
+        need_fuel = since_fuel > fuel_every
+        if need_fuel:
+            since_fuel = 0
+        second.straight(L, coins=4 + (seg % 2), barrels=(1 + k // 3) if seg % 2 else k // 5, fuel=need_fuel,
+                        multiplier=(seg == 2))
+        remaining -= L
+        seg += 1
+        if jumps > 0 and seg % 2 == 1:
+            second.jump(7, 1.5 + 0.05 * k, gap)
+            remaining -= 7 + gap + 54
+            jumps -= 1
+        elif seg % 4 == 2:
+            second.corner(-70 if seg % 8 == 2 else 70)
+        elif seg % 4 == 0:
+            second.corner(70 if seg % 8 == 4 else -70)
+    second.straight(30, coins=3)
+    px, pz = second.at(10)
+    second.items.append(("parking", px, pz, y, second.h, None))
+    second.straight(24, rails=False)  # the parking pad
+
+    # Where the two parts meet: the section's entry (or the origin), with the start facing +z.
+    if section:
+        fx, fz = math.sin(math.radians(cam_yaw)), math.cos(math.radians(cam_yaw))
+        cx, cz = point[0] + fx * CAMERA_REACH, point[2] + fz * CAMERA_REACH
+        hx, hz = math.sin(math.radians(heading)), math.cos(math.radians(heading))
+        back = 14 + 8 + (gap + 2) / 2
+        join = (cx - hx * back, cz - hz * back)
+    else:
+        join = origin
+    ex, ez, eh = first.end()
+    assert abs(eh - heading) < 1e-6
+    off1 = (join[0] - ex, join[1] - ez)
+    items = [(kd, x + off1[0], z + off1[1], yy, yaw, ex_) for kd, x, z, yy, yaw, ex_ in first.items]
+    items += [(kd, x + join[0], z + join[1], yy, yaw, ex_) for kd, x, z, yy, yaw, ex_ in second.items]
+    starts = [(off1[0] + s * width / 4, y + 0.6, off1[1] + 12) for s in (-1, 1)] + [(off1[0], y + 0.6, off1[1] + 22)]
+    length = first.length + second.length
+    drive_time = round(length / (13 + 0.45 * k) + 28 - k, 1)
+    return items, starts, drive_time, length
+
+
+def stunt_objects(n, items):
+    out = []
+    counts = {}
+
+    def name(base):
+        counts[base] = counts.get(base, 0) + 1
+        return f"{base}_{counts[base]}"
+
+    for kind, x, z, y, yaw, ex in items:
+        if kind == "piece":
+            w, t, L = ex
+            out.append(obj(name("Track"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, t, L],
+                           comps=[mesh("box", material="Track"), box_col()]))
+        elif kind == "rail":
+            w, t, L = ex
+            out.append(obj(name("Rail"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, t, L],
+                           comps=[mesh("box", material="Rail"), box_col()]))
+        elif kind == "ramp":
+            w, rise, L = ex
+            # The ramp's base sits at its position and it rises along its own +z.
+            out.append(obj(name("Ramp"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, rise, L],
+                           comps=[mesh("ramp", material="Ramp"), {"type": "MeshCollider", "shape": "ramp"}]))
+        elif kind == "coin":
+            out.append(obj(name("Coin"), prefab="Coin", pos=[x, y, z]))
+        elif kind == "multiplier":
+            out.append(obj(name("Multiplier"), prefab="Multiplier", pos=[x, y, z]))
+        elif kind == "barrel":
+            out.append(obj(name("Barrel"), prefab="Barrel", pos=[x, y, z]))
+        elif kind == "fuel":
+            out.append(obj(name("Fuel"), prefab="FuelCan", pos=[x, y, z]))
+        elif kind == "failzone":
+            w, t, L = ex
+            out.append(obj(name("Fail_Zone"), pos=[x, y, z], rot=[0, yaw, 0],
+                           comps=[box_col([w, t, L], trigger=True), {"type": "wheelcollidercheck"}]))
+        elif kind == "trigger":
+            tname, w = ex
+            out.append(obj(tname, pos=[x, y, z], rot=[0, yaw, 0], comps=[box_col([w, 5, 2], trigger=True)]))
+        elif kind == "parking":
+            out.append(obj("Parking", prefab="ParkingZone", pos=[x, y, z], rot=[0, yaw, 0]))
+    return out
+
+
+def level_root(n, starts, drive_time, passengers, children):
+    start_objs = [obj(f"Start_{i + 1}", pos=s) for i, s in enumerate(starts)]
+    info = {"level_No": n, "ref_player_Starting_POS": [f"Level_{n}/Start_{i + 1}" for i in range(len(starts))],
+            "ref_basic_Time": drive_time, "ref_Total_Passengers": passengers}
+    return obj(f"Level_{n}", active=False, comps=[{"type": "Level_Meta", "Drive_Time": "Drive_Time", "ref_level_Info": info}],
+               children=start_objs + children)
+
+
+def stunt_level(n, k, section, origin, rng):
+    items, starts, t, length = build_stunt_level(n, k, section, origin, rng)
+    return level_root(n, starts, t, [], stunt_objects(n, items)), length
+
+
+# ---------------------------------------------------------------- the town
+
+ROAD_PITCH = 70
+TOWN_HALF = 3  # roads at -3..3 pitches from the centre
+
+
+def town(center, rng):
+    cx, cz = center
+    out = []
+    half = TOWN_HALF * ROAD_PITCH + 35
+    v = [[cx - half, 0, cz - half], [cx + half, 0, cz - half], [cx + half, 0, cz + half], [cx - half, 0, cz + half]]
+    out.append(obj("Town_Ground", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}], children=[
+        obj("Town_Grass", pos=[cx, 0, cz], scale=[half / 5, 1, half / 5], comps=[mesh("plane", [0.35, 0.55, 0.3, 1])])]))
+    for i in range(-TOWN_HALF, TOWN_HALF + 1):
+        out.append(obj(f"Road_X_{i + TOWN_HALF}", pos=[cx + i * ROAD_PITCH, 0.02, cz], scale=[14, 0.02, 2 * half],
+                       comps=[mesh("box", [0.22, 0.22, 0.24, 1])]))
+        out.append(obj(f"Road_Z_{i + TOWN_HALF}", pos=[cx, 0.03, cz + i * ROAD_PITCH], scale=[2 * half, 0.02, 14],
+                       comps=[mesh("box", [0.22, 0.22, 0.24, 1])]))
+    k = 0
+    for i in range(-TOWN_HALF, TOWN_HALF):
+        for j in range(-TOWN_HALF, TOWN_HALF):
+            hgt = rng.choice([8, 12, 16, 22, 30, 40])
+            bx, bz = cx + (i + 0.5) * ROAD_PITCH, cz + (j + 0.5) * ROAD_PITCH
+            shade = 0.5 + 0.4 * rng.random()
+            out.append(obj(f"Building_{k}", pos=[bx, hgt / 2, bz], scale=[48, hgt, 48],
+                           comps=[mesh("box", [shade, shade * 0.9, shade * 0.8, 1]), box_col()]))
+            k += 1
+    for s, (wx, wz, sx, sz) in enumerate([(0, half, 2 * half, 1), (0, -half, 2 * half, 1), (half, 0, 1, 2 * half), (-half, 0, 1, 2 * half)]):
+        out.append(obj(f"Town_Wall_{s}", pos=[cx + wx, 2, cz + wz], scale=[sx, 4, sz], comps=[mesh("box", [0.5, 0.45, 0.4, 1]), box_col()]))
+    return obj("Town", children=out)
+
+
+def road_point(center, gx, gz, along=0.0):
+    """A point on the north-south road gx, at crossing gz, moved `along` metres north."""
+    return [center[0] + gx * ROAD_PITCH, 0.0, center[1] + gz * ROAD_PITCH + along]
+
+
+def taxi_level(n, k, count, center, rng):
+    children = []
+    passengers = []
+    used = set()
+
+    def pick():
+        while True:
+            p = (rng.randint(-TOWN_HALF, TOWN_HALF), rng.randint(-TOWN_HALF + 1, TOWN_HALF - 1))
+            if p not in used:
+                used.add(p)
+                return p
+
+    sg = pick()
+    s = road_point(center, sg[0], sg[1], 10)
+    starts = [[s[0] - 3, 0.6, s[2]], [s[0] + 3, 0.6, s[2]]]
+    for p in range(1, count + 1):
+        pg, dg = pick(), pick()
+        pick_at = road_point(center, pg[0], pg[1], 25)
+        dest_at = road_point(center, dg[0], dg[1], -25)
+        bonus = round(22 - k + 6 * p, 1)
+        cash = 40 + 10 * k + 20 * p
+        base = f"Level_{n}/"
+        children.append(obj(f"Pickup_Zone_{p}", tag="start", pos=[pick_at[0], 0, pick_at[2]],
+                            comps=[box_col([10, 3, 10], trigger=True, center=[0, 1.5, 0])], children=[
+                                obj("Pickup_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [0.2, 0.5, 1, 0.5])])]))
+        children.append(obj(f"Dest_{p}", tag="dest", active=False, pos=[dest_at[0], 0, dest_at[2]],
+                            comps=[box_col([10, 3, 10], trigger=True, center=[0, 1.5, 0])], children=[
+                                obj("Dest_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [1, 0.6, 0.1, 0.6])]),
+                                obj("Dest_Beacon", pos=[0, 6, 0], scale=[1, 12, 1], comps=[mesh("cylinder", [1, 0.6, 0.1, 0.5])])]))
+        children.append(obj(f"Passenger_Out_{p}", pos=[dest_at[0] + 12, 0, dest_at[2] + 12]))
+        children.append(obj(f"Passenger_{p}", prefab="Passenger", active=(p == 1), pos=[pick_at[0] + 6, 0, pick_at[2]], comps=[
+            {"type": "Passenger_Controller", "ref_self_Starting_POS": base + f"Pickup_Zone_{p}",
+             "ref_self_Dest_POS": base + f"Dest_{p}", "ref_self_Bonus": bonus, "ref_self_Reward_Cash": cash,
+             "ref_passenger_skin": base + f"Passenger_{p}/Skin", "Passenger_out_position": base + f"Passenger_Out_{p}",
+             "lets_Go_sound": "voice_0", "thankyou_sound": "thankyou_sound", "money_Collect_sound": "money_Collect_sound"}]))
+        passengers.append({"ref_passenger_Starting_POS": [base + f"Pickup_Zone_{p}"], "ref_passenger_Dest_POS": [base + f"Dest_{p}"],
+                           "ref_passenger_Bonus": bonus, "ref_Passenger_Cash": cash})
+    pg = pick()
+    park = road_point(center, pg[0], pg[1], 0)
+    children.append(obj("Parking", prefab="ParkingZone", pos=park))
+    # A few coins and a can along the roads so the town levels pay a little too.
+    for c in range(8):
+        rp = road_point(center, sg[0], sg[1], 20 + 6 * c)
+        children.append(obj(f"Coin_{c + 1}", prefab="Coin", pos=[rp[0], 1.0, rp[2]]))
+    fx = road_point(center, sg[0], sg[1], 80)
+    children.append(obj("Fuel_1", prefab="FuelCan", pos=[fx[0], 1.0, fx[2]]))
+    drive_time = 60 + 35 * count - 2 * k
+    return level_root(n, starts, drive_time, passengers, children)
+
+
+# ---------------------------------------------------------------- shared scene parts
+
+def ui_rect(anchor, pos, size, pivot=None):
+    r = {"type": "UiRect", "anchor_min": anchor, "anchor_max": anchor, "position": pos, "size": size}
+    if pivot:
+        r["pivot"] = pivot
+    return r
+
+
+def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center"):
+    comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": text, "font_size": font, "alignment": align, "color": list(color)}]
+    if extra:
+        comps += extra
+    return obj(name, active=active, comps=comps)
+
+
+def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, children=None, fill=1.0):
+    return obj(name, active=active, comps=[ui_rect(anchor, pos, size),
+                                           {"type": "Image", "color": list(color), "fill_method": 1, "fill_amount": fill, "raycast_target": False}],
+               children=children)
+
+
+def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None):
+    comps = [ui_rect(anchor, pos, size), {"type": "Image", "color": list(color)}, {"type": "Button", "on_click": calls}]
+    if extra:
+        comps += extra
+    return obj(name, comps=comps, children=[label(name + "_Label", [0.5, 0.5], [0, 0], size, text, 30, (0.1, 0.1, 0.1, 1))])
+
+
+def dialog_call(arg):
+    return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
+
+
+def dialog(name, title, buttons, color):
+    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], title, 56)]
+    for i, (bname, text) in enumerate(buttons):
+        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], text, dialog_call(bname)))
+    return obj(name, active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
+                                          {"type": "Image", "color": list(color)}], children=kids)
+
+
+def canvas():
+    tl, tr, tc, bl, br, c = [0, 1], [1, 1], [0.5, 1], [0, 0], [1, 0], [0.5, 0.5]
+    anim_cash = {"type": "Animator", "states": [{"name": "cash_Anim_1", "length": 0.9, "tracks": [
+        {"position": [[0, 0, 120, 0], [0.9, 0, 220, 0]], "opacity": [[0, 1], [0.9, 0]]}]}]}
+    hud = [
+        label("Cash_Text", tl, [190, -40], [320, 60], "0金币", 36, (1, 0.85, 0.2, 1)),
+        label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
+        label("Drive_Time", tc, [0, -40], [240, 60], "", 44),
+        label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
+        label("Distance_Text", tc, [0, -100], [260, 50], "", 30),
+        label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
+        obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
+            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1))]),
+        obj("Timer_Frame", comps=[ui_rect(c, [0, -160], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
+            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1))]),
+        obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
+            gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
+            label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], "x2", 22)]),
+        obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
+            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1))]),
+        button("Pause", tr, [-60, -45], [90, 70], "II", dialog_call("Pause")),
+        button("ChangeCamera", tr, [-60, -200], [90, 70], "Cam", dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1)),
+        button("DriveMode", br, [-80, 60], [130, 70], "Mode", [{"target": "DriveMode", "method": "ChangeDriveMode"}],
+               (0.6, 0.8, 1, 1), extra=[{"type": "GPButtonsHandler"}]),
+    ]
+    dialogs = [
+        dialog("Game_Paused", "Paused", [("Resume", "Resume"), ("Restart", "Restart"), ("Home", "Home")], (0, 0, 0, 0.6)),
+        dialog("Game_Completed", "Level complete!", [("Nextlevel", "Next"), ("Restart", "Restart"), ("Home", "Home")], (0.05, 0.2, 0.05, 0.7)),
+        dialog("Game_Failed", "Level failed", [("Restart", "Restart"), ("Home", "Home")], (0.25, 0.02, 0.02, 0.7)),
+        obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
+                                                    {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
+            children=[label("loading_Text", c, [0, 0], [500, 80], "Loading...", 48)]),
+    ]
+    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=hud + dialogs)
+
+
+def car_instance(i, taxi):
+    p = f"Car_{i}/"
+    return obj(f"Car_{i}", prefab=f"Car_{i}", pos=[0, 0.6, 0], comps=[
+        {"type": "Vortel", "car": f"Car_{i}", "rotate_path": "Section_Pivots/Section_rotate_path",
+         "rotate_path1": "Section_Pivots/Section_rotate_path1", "rotate_path2": "Section_Pivots/Section_rotate_path2",
+         "rotate_path3": "Section_Pivots/Section_rotate_path3", "stuntcamera": "Stunt_Camera",
+         "Game_completed": "Game_Completed", "me": "Scene_Organiser", "timerBar": "timerBar", "FuelBar": "FuelBar",
+         "Doublecoins": "Doublecoins", "CoinsBar": "CoinsBar", "circlecam": f"Car_{i}", "countDownTimerTxt": "countDown_txt"},
+        {"type": "Player_Handler", "frontlite1": p + "Headlight_L", "frontlite2": p + "Headlight_R",
+         "counter_timer": "Counter_Timer", "is_passenger_in": taxi, "ref_Player_distance_text": "Distance_Text",
+         "passenger_Drop_position": p + "Drop_Position", "Arrow": p + "Arrow", "Health_Image": "Health_Bar",
+         "firstCamera": "Main Camera", "circleCamera": "Stunt_Camera", "secondCamera": p + "Second_Camera",
+         "inner_View_camera": p + "Inner_Camera", "dashboard": p + "Dashboard", "camera_Parent": p + "Camera_Parent"},
+    ])
+
+
+def bottom_ground(name, x0, z0, x1, z1, y=0.0):
+    v = [[x0, y, z0], [x1, y, z0], [x1, y, z1], [x0, y, z1]]
+    return obj(name, tag="BottomCollider", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}], children=[
+        obj(name + "_Look", pos=[(x0 + x1) / 2, y, (z0 + z1) / 2], scale=[(x1 - x0) / 10, 1, (z1 - z0) / 10],
+            comps=[mesh("plane", [0.25, 0.45, 0.6, 1])])])
+
+
+def section_pivots():
+    kids = []
+    for s in SECTION_ORDER:
+        point, cam_yaw, rot = SECTIONS[s]
+        fx, fz = math.sin(math.radians(cam_yaw)), math.cos(math.radians(cam_yaw))
+        cx, cz = point[0] + fx * CAMERA_REACH, point[2] + fz * CAMERA_REACH
+        # The decoration the section turns: an arch over the jump, already at its section angle.
+        kids.append(obj(f"Section_{s}", pos=[cx, point[1] - 4, cz], rot=rot, children=[
+            obj("Arch_L", pos=[-12, 6, 0], scale=[1, 12, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])]),
+            obj("Arch_R", pos=[12, 6, 0], scale=[1, 12, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])]),
+            obj("Arch_Top", pos=[0, 12.5, 0], scale=[25, 1, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])])]))
+    return obj("Section_Pivots", children=kids)
+
+
+def scene(levels, taxi, env, extra_world, passenger_types):
+    objs = [
+        obj("Directional Light", rot=[50, -30, 0], comps=[{"type": "Light", "light_type": 0, "intensity": 1.1, "shadows": True}]),
+        obj("Main Camera", pos=[0, 20, -10], comps=[{"type": "Camera", "far": 1500},
+                                                   {"type": "Vehicle_Camera", "cars": CAR_PATHS}]),
+        obj("Stunt_Camera", pos=[0, 20, 0], comps=[{"type": "Camera", "enabled": False, "fov": 65, "far": 1500}]),
+        obj("Scene_Organiser", comps=[{"type": "Scene_Organiser", "ref_mission_organiser": "Mission_Organiser",
+                                       "ref_selected_player": CAR_PATHS,
+                                       "ref_passengers_types": [f"Passenger_Types/{t}" for t in passenger_types],
+                                       "barell_effect": "Explosion", "ref_Cash_text": "Cash_Text", "ref_Anim_Cash": "Anim_Cash",
+                                       "Game_Paused": "Game_Paused", "Game_Completed": "Game_Completed",
+                                       "Game_Failed": "Game_Failed", "loading_Screen": "loading_Screen"}]),
+        obj("Mission_Organiser", comps=[{"type": "Mission_Organiser", "ref_Organiser": ["Level_Organiser"]}]),
+        obj("Level_Organiser", comps=[{"type": "Level_Organiser", "ref_level_Metas": [f"Level_{n}" for n in range(1, 11)]}]),
+        obj("Passenger_Types", children=[obj(t, prefab="Passenger", active=False) for t in passenger_types]),
+        section_pivots(),
+    ] + extra_world + levels + [car_instance(i, taxi) for i in range(len(CARS))] + [canvas()]
+    return {"environment": env, "objects": objs}
+
+
+def count_objects(doc):
+    n = 0
+    stack = list(doc["objects"])
+    while stack:
+        o = stack.pop()
+        n += 1
+        stack.extend(o.get("children", []))
+    return n
+
+
+def main():
+    rng = random.Random(4)
+    pdir = os.path.join(CONTENT, "prefabs")
+    for name, doc in prefabs().items():
+        write(os.path.join(pdir, name + ".json"), doc, f"Prefab {name}.")
+    mats = {"Track": [0.55, 0.55, 0.6, 1], "Rail": [0.9, 0.2, 0.15, 1], "Ramp": [1, 0.55, 0.1, 1]}
+    for name, col in mats.items():
+        path = os.path.join(CONTENT, "materials", name + ".json")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            json.dump({"color": col}, f)
+            f.write("\n")
+
+    sky = {"sky_top": [0.25, 0.5, 0.9, 1], "sky_horizon": [0.75, 0.86, 0.97, 1], "fog_color": [0.75, 0.86, 0.97, 1],
+           "fog_start": 250, "fog_end": 1400}
+    types = ["Passenger_Type_0", "Passenger_Type_1", "Passenger_Type_2"]
+    report = []
+
+    # Mission 1: stunt tracks; levels 1 and 2 have their own regions, the rest meet the cameras.
+    levels = []
+    for n in range(1, 11):
+        section = SECTION_ORDER[(n - 3) % 4] if n >= 3 else None
+        origin = {1: (200, -200), 2: (420, -200)}.get(n, (0, 0))
+        lv, length = stunt_level(n, n, section, origin, rng)
+        levels.append(lv)
+        report.append(f"Mission1 Level_{n}: {length:.0f} m, section {section}")
+    world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600)]
+    doc = scene(levels, False, sky, world, types)
+    write(os.path.join(CONTENT, "scenes", "Mission1.json"), doc, "Mission 1: stunt tracks in the air, ten levels.")
+    report.append(f"Mission1: {count_objects(doc)} objects")
+
+    # Mission 2: taxi levels in the town.
+    center = (0, 0)
+    levels = []
+    for n in range(1, 11):
+        count = [1, 1, 2, 1, 2, 2, 3, 2, 3, 3][n - 1]
+        levels.append(taxi_level(n, n, count, center, rng))
+    world = [town(center, rng), bottom_ground("Bottom_Ground", -1200, -1200, 1200, 1200, -30)]
+    doc = scene(levels, True, sky | {"fog_start": 150, "fog_end": 900}, world, types)
+    write(os.path.join(CONTENT, "scenes", "Mission2.json"), doc, "Mission 2: taxi levels in a small town, ten levels.")
+    report.append(f"Mission2: {count_objects(doc)} objects")
+
+    # Mission 3: stunt and taxi levels in turn; the town stands east of the stunt region.
+    center = (1400, -300)
+    levels = []
+    for n in range(1, 11):
+        if n % 2 == 1:
+            section = SECTION_ORDER[(n // 2 - 1) % 4] if n >= 3 else None
+            lv, length = stunt_level(n, 2 + n // 2 + n // 3, section, (200, -200), rng)
+            levels.append(lv)
+        else:
+            levels.append(taxi_level(n, n, 1 + (n >= 6) + (n >= 10), center, rng))
+    world = [town(center, rng), bottom_ground("Bottom_Ground", -1600, -2200, 1000, 1600),
+             bottom_ground("Bottom_Ground_Town", 1000, -1200, 1900, 600, -30)]
+    doc = scene(levels, True, sky | {"fog_color": [0.8, 0.78, 0.72, 1], "sky_horizon": [0.85, 0.8, 0.7, 1]}, world, types)
+    write(os.path.join(CONTENT, "scenes", "Mission3.json"), doc, "Mission 3: stunt and taxi levels mixed, ten levels.")
+    report.append(f"Mission3: {count_objects(doc)} objects")
+    print("\n".join(report))
+
+
+if __name__ == "__main__":
+    main()
