@@ -127,7 +127,11 @@ GameApp::GameApp(const Options& options)
     }
   }
   ui_ = std::make_unique<sc::UiSystem>(*world_);  // after the window, so it sees this frame's pointer
-  if (desktop_) desktop_->set_ui(ui_.get());
+  if (desktop_) {
+    desktop_->set_ui(ui_.get());
+    desktop_->set_overlay_query([this] { return host_->video_playing(); },
+                                settings_->get_float("host.video_seconds", 3));
+  }
 
   if (world_->build_list().empty()) {
     error_ = "the build list " + content + "/scenes/build.json names no scene";

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <filesystem>
 
@@ -564,7 +565,9 @@ void World::frame(double unscaled_dt) {
     in_fixed_ = false;
     delta_ = frame_delta;
   }
-  if (time_scale_ <= 0) physics_accum_ = 0;
+  // Steps cut short by a stop keep only the part of a step already under way, so a paused body
+  // is drawn where it stood.
+  if (time_scale_ <= 0) physics_accum_ = std::fmod(physics_accum_, static_cast<double>(fixed_step_));
 
   run_starts();
   run_hook_list(updates_, &Component::update);

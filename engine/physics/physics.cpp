@@ -741,6 +741,7 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  if (has_world()) world().remove_system(this);
   Impl& im = *impl_;
   for (VehicleBody* v : im.vehicles) {
     v->unbind();

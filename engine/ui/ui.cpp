@@ -153,6 +153,11 @@ UiHit ui_pick(World& world, Vec2 window, Vec2 window_point) {
   std::vector<Node> nodes = walk_all(world, window);
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     if (!it->raycast || !it->window.contains(window_point)) continue;
+    // A canvas drawn by a camera that is off is not drawn, so it takes no clicks either.
+    if (it->canvas && it->canvas->render_mode != Canvas::kOverlay) {
+      Object* cam = it->canvas->camera.get();
+      if (cam && !cam->active_in_hierarchy()) continue;
+    }
     UiHit hit;
     hit.object = it->obj;
     for (Object* o = it->obj; o; o = o->parent()) {

@@ -6,6 +6,7 @@
 #include "game/core/splash_settings.h"
 #include "game/host/adss.h"
 #include "game/host/registration.h"
+#include "game/menus/menus.h"
 #include "game/level/level.h"
 #include "game/level/vehicle_controller.h"
 
@@ -18,6 +19,7 @@ void register_all() {
   register_sound_controller();
   register_adss();
   register_registration();
+  register_menus();
   register_level();
   register_vehicle();
 }
