@@ -138,7 +138,7 @@ float VehicleBody::forward_speed() const {
 
 float VehicleBody::speed_kmh() const { return forward_speed() * 3.6f; }
 
-Pose VehicleBody::wheel_world_transform(int i) const {
+WheelPose VehicleBody::wheel_world_transform(int i) const {
   if (!vehicle_ || i < 0 || i >= vehicle_->getNumWheels()) return {};
   vehicle_->updateWheelTransform(i, false);  // from the chassis pose after the step
   const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;

@@ -15,7 +15,7 @@ namespace sc {
 class PhysicsSystem;
 
 // A world pose.
-struct Pose {
+struct WheelPose {
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};
 };
@@ -53,7 +53,7 @@ class VehicleBody {
   // Speed along the chassis' forward axis in m/s.
   float forward_speed() const;
   // Wheel centre and orientation (steering and spin included).
-  Pose wheel_world_transform(int i) const;
+  WheelPose wheel_world_transform(int i) const;
   // Whether the wheel's ray touches the ground.
   bool wheel_on_ground(int i) const;
   Rigidbody* body() const { return body_.get(); }

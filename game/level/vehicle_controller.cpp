@@ -165,7 +165,7 @@ void Vehicle_Controller::late_update() {
   for (int i = 0; i < static_cast<int>(wheel_meshes_.size()); ++i) {
     sc::Object* w = wheel_meshes_[i].get();
     if (!w) continue;
-    sc::Pose p = vehicle_->wheel_world_transform(i);
+    sc::WheelPose p = vehicle_->wheel_world_transform(i);
     w->transform.set_position_rotation(p.position, p.rotation);
   }
   if (auto* s = engine_sound_.get()) {

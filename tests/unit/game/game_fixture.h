@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/gfx/gfx.h"
+#include "engine/physics/components.h"
 #include "engine/store/prefs.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
@@ -26,7 +28,9 @@ inline constexpr double kFrame = 1.0 / 60;
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    sc::register_physics_components();
     sc::register_ui_components();
+    sc::register_anim_components();
     sc::register_audio_components();
     sc::register_gfx_components();
     game::register_all();

@@ -97,6 +97,6 @@ TEST_F(LoadingSceneTest, NewGameLoadsTheSelectedMission) {
   sc::Object* text = world_->find_path("Loading_Screen/Loading_Text");
   ASSERT_NE(text, nullptr);
   ASSERT_TRUE(run_until_scene("Mission2", 4.0));
-  EXPECT_NE(world_->find_path("Mission_Label"), nullptr);
+  EXPECT_NE(world_->find_path("Scene_Organiser"), nullptr);
   EXPECT_EQ(Game_Controller::Instance()->selected_Mission, 2);
 }
