@@ -31,13 +31,13 @@ DIM = [0.05, 0.07, 0.12, 0.6]
 PANEL = [1, 1, 1, 1]
 
 # The cars: name, price, body colour. Prices match the shop's price list.
-CARS = [
-    ("Yellow Cab", 2000, [0.98, 0.8, 0.1]),
-    ("Red Racer", 1600, [0.9, 0.15, 0.15]),
-    ("Green Jeep", 1200, [0.2, 0.65, 0.25]),
-    ("Blue Van", 1000, [0.2, 0.4, 0.9]),
-    ("Purple Coupe", 800, [0.6, 0.3, 0.85]),
-    ("Orange Truck", 600, [0.98, 0.5, 0.1]),
+CARS = [  # names and colours of the level's cars, Car_0 .. Car_5
+    ("Yellow Cab", 2000, [0.95, 0.78, 0.1]),
+    ("Blue Hatch", 1600, [0.2, 0.55, 0.95]),
+    ("Red Muscle", 1200, [0.85, 0.12, 0.1]),
+    ("White Van", 1000, [0.95, 0.95, 0.95]),
+    ("Green Rally", 800, [0.15, 0.7, 0.3]),
+    ("Purple Super", 600, [0.55, 0.15, 0.75]),
 ]
 MISSION_PRICES = [0, 3000, 5000]
 LEVELS = 10
