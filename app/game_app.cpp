@@ -120,7 +120,11 @@ GameApp::GameApp(const Options& options)
   physics_ = std::make_unique<sc::PhysicsSystem>();
   world_->add_system(physics_.get());
   if (!options_.headless) {
-    desktop_ = std::make_unique<sc::DesktopSystem>(*world_, sc::DesktopConfig{{}, content, data_dir_.path()});
+    sc::DesktopConfig dc{{}, content, data_dir_.path()};
+    dc.window.hidden = options_.window_hidden;
+    dc.window.vsync = options_.vsync;
+    if (!options_.vsync) dc.window.target_fps = 100000;  // no pacing: measure the work
+    desktop_ = std::make_unique<sc::DesktopSystem>(*world_, dc);
     if (!desktop_->ok()) {
       error_ = "cannot open the game window: " + desktop_->error();
       return;

@@ -14,6 +14,9 @@ struct Options {
   bool check_content = false;
   bool help = false;
   bool version = false;
+  // Not on the command line: benchmarks draw into a hidden window as fast as they can.
+  bool window_hidden = false;
+  bool vsync = true;
 };
 
 // Parses argv; on a bad argument returns nullopt and fills `error`.
