@@ -89,6 +89,12 @@ def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=Tru
                [label(name + "_Text", text, full(), size, text_color)] + list(children), active=active)
 
 
+def with_component(o, component):
+    """The object with one more component (the host's registration helpers on a button)."""
+    o["components"].append(component)
+    return o
+
+
 def dialog(name, title, message, buttons, active=False, panel_size=(640, 340)):
     """A dimmed full-screen blocker with a white panel: heading, message and a row of buttons."""
     return obj(name, [full(), image(DIM), {"type": "MenuPanel"}], [
@@ -164,7 +170,8 @@ def main_menu():
         button("Daily_Reward", "Daily Reward", row(2, -120), PURPLE, clicked("Daily_Reward")),
         obj("Language_Pannel", [row(3, -120)], [
             button("Language", "Language", full(), TEAL, clicked("Language"))]),
-        button("MoreApps", "More Games", row(0, -230), [0.45, 0.52, 0.62, 1], clicked("MoreApps")),
+        with_component(button("MoreApps", "More Games", row(0, -230), [0.45, 0.52, 0.62, 1], clicked("MoreApps")),
+                       {"type": "MoreGameManager"}),
         button("RateUs", "Rate Us", row(1, -230), [0.45, 0.52, 0.62, 1], clicked("RateUs")),
         button("Game_Featured", "Featured", row(2, -230), [0.45, 0.52, 0.62, 1], clicked("Game_Featured")),
         button("Exit", "Exit", row(3, -230), RED, clicked("Exit")),
@@ -309,8 +316,12 @@ def later_dialogs():
     # Settings, exit and daily bonus dialogs arrive later; until then each opens and closes.
     return [
         dialog("Setting_Dialog", "Settings", "Sound, music and steering\nsettings are coming soon.", [
-            button("OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Setting_Dialog", "Close")])]),
+            with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
+                           {"type": "EmailManager", "EmailNum": "Setting_Dialog/Mailbox"}),
+            with_component(button("Privacy", "Privacy", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)),
+                                  [0.45, 0.52, 0.62, 1]), {"type": "PolicyManager"}),
+            button("OK", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Setting_Dialog", "Close")])], panel_size=(640, 400)),
         dialog("Exit_Dialog", "Leave the game?", "Come back soon!", [
             button("NO", "Stay", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
                    [call("Exit_Dialog", "Close")])]),
