@@ -7,6 +7,7 @@
 #include "game/host/adss.h"
 #include "game/host/registration.h"
 #include "game/menus/menus.h"
+#include "game/level/drive_controls.h"
 #include "game/level/level.h"
 #include "game/level/vehicle_controller.h"
 
@@ -22,5 +23,6 @@ void register_all() {
   register_menus();
   register_level();
   register_vehicle();
+  register_drive_controls();
 }
 }  // namespace game
