@@ -162,10 +162,14 @@ layout(location = 0) in vec2 a_corner;
 uniform vec4 u_rect;
 uniform vec2 u_screen;
 uniform vec4 u_uv;
+uniform float u_angle;  // turn about the rectangle's centre, counter-clockwise on screen
 out vec2 v_local;
 out vec2 v_uv;
 void main() {
   vec2 p = u_rect.xy + a_corner * u_rect.zw;
+  vec2 c = u_rect.xy + 0.5 * u_rect.zw, d = p - c;
+  float cs = cos(u_angle), sn = sin(u_angle);
+  p = c + vec2(cs * d.x + sn * d.y, -sn * d.x + cs * d.y);  // window rows grow downward
   v_local = a_corner;
   v_uv = mix(u_uv.xy, u_uv.zw, a_corner);
   gl_Position = vec4(p.x / u_screen.x * 2.0 - 1.0, 1.0 - p.y / u_screen.y * 2.0, 0.0, 1.0);
@@ -283,7 +287,7 @@ Renderer::Renderer(std::string content_dir) : content_dir_(std::move(content_dir
          m("u_cam_pos"),     m("u_tex"),            m("u_shadow_tex")};
   auto u = [&](const char* n) { return glGetUniformLocation(ui_prog_, n); };
   uu_ = {u("u_rect"), u("u_screen"), u("u_uv"), u("u_color"), u("u_fill_method"), u("u_fill_amount"),
-         u("u_fill_origin"), u("u_tex")};
+         u("u_fill_origin"), u("u_tex"), u("u_angle")};
   shadow_view_proj_ = glGetUniformLocation(shadow_prog_, "u_view_proj");
 
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -767,10 +771,11 @@ void Renderer::draw_particles(const Mat4& view_proj, const Mat4& cam_pose) {
 }
 
 void Renderer::draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, bool text_rows, int fill_method,
-                            float fill_amount, int fill_origin, int w, int h) {
+                            float fill_amount, int fill_origin, int w, int h, float angle) {
   if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
   if (fill_method != Image::kSimple && fill_amount <= 0) return;
   glUniform4f(uu_.rect, r.min.x, r.min.y, r.width(), r.height());
+  glUniform1f(uu_.angle, angle);
   glUniform2f(uu_.screen, float(w), float(h));
   // Pictures are stored bottom row first, text top row first.
   if (text_rows)
@@ -828,7 +833,10 @@ void Renderer::draw_ui_items(const std::vector<const UiDrawItem*>& items, int w,
         Vec2 size(t->w * s, t->h * s), mid = r.center();
         r = Rect{mid - size * 0.5f, mid + size * 0.5f};
       }
-      draw_ui_quad(r, c, t, false, img->fill_method, img->fill_amount(), img->fill_origin, w, h);
+      // A turned picture (the on-screen steering wheel) turns about its centre.
+      float z = item.obj->transform.euler().z;
+      float angle = glm::radians(z > 180 ? z - 360 : z);
+      draw_ui_quad(r, c, t, false, img->fill_method, img->fill_amount(), img->fill_origin, w, h, angle);
     }
     if (focus_ && item.obj == focus_) {
       // The keyboard focus: a bright frame just outside the button, under its own text.

@@ -99,7 +99,7 @@ class Renderer {
         fog_color, fog_range, cam_pos, tex, shadow_tex;
   };
   struct UiUniforms {
-    GLint rect, screen, uv, color, fill_method, fill_amount, fill_origin, tex;
+    GLint rect, screen, uv, color, fill_method, fill_amount, fill_origin, tex, angle;
   };
 
   void make_target(int w, int h);
@@ -116,7 +116,7 @@ class Renderer {
   void begin_ui(int w, int h);
   void draw_ui_items(const std::vector<const UiDrawItem*>& items, int w, int h);
   void draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, bool text_rows, int fill_method,
-                    float fill_amount, int fill_origin, int w, int h);
+                    float fill_amount, int fill_origin, int w, int h, float angle = 0);
   void draw_text(const std::string& s, float px, Vec2 center, const Color& c, int w, int h);
   void draw_frame(const Rect& r, float thickness, const Color& c, int w, int h);
   void draw_panel(int w, int h);

@@ -198,6 +198,15 @@ TEST_F(DesktopTest, OverlayImageAppearsAtItsScaledRectInTheScreenshot) {
   stbi_image_free(png);
 }
 
+TEST_F(DesktopTest, TurnedImageTurnsAboutItsCentre) {
+  // Window x 50..150, y 260..310 unturned; a quarter turn stands it up: x 75..125, y 235..335.
+  Object* o = overlay_image({100, 100}, {200, 100}, {1, 1, 1, 1});
+  o->transform.set_local_euler({0, 0, 90});
+  frame();
+  EXPECT_GT(at(100, 245).r, 240) << "above the old rect, inside the turned one";
+  EXPECT_LT(at(60, 285).r, 10) << "inside the old rect, outside the turned one";
+}
+
 TEST_F(DesktopTest, FillAmountsCutTheImage) {
   struct Case {
     const char* name;
