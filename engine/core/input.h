@@ -21,6 +21,8 @@ class Input {
 
   // Pointer (mouse or touch) in window pixels; the interface maps it to its reference size.
   Vec2 pointer{0, 0};
+  // The size of the window the pointer is measured in (the interface's reference size headless).
+  Vec2 window_size{1280, 720};
   bool pointer_down = false;
 
   // Driving controls from -1 to 1 (brake 0 to 1), set by gamepad, keys or a playtest.

@@ -51,6 +51,7 @@ std::string DesktopSystem::error() const {
 
 void DesktopSystem::frame_begin() {
   window_->poll_events(world_.input());
+  world_.input().window_size = {static_cast<float>(window_->width()), static_cast<float>(window_->height())};
   if (ui_) ui_->set_window_size(window_->width(), window_->height());
   focus_.update(world_, Vec2(window_->width(), window_->height()), world_.input());
 }

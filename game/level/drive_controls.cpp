@@ -1,6 +1,5 @@
 #include "game/level/drive_controls.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,20 +20,6 @@ constexpr float kDeg = 180.f / kPi;
 std::function<sc::Vec2()>& window_source() {
   static std::function<sc::Vec2()> source;
   return source;
-}
-
-// The drawable of the window whose context is current: the same pixels the backend measures
-// the pointer in. Without a window (headless runs, tests) the interface's default size.
-sc::Vec2 current_drawable() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-    if (SDL_Window* win = SDL_GL_GetCurrentWindow()) {
-      int w = 0, h = 0;
-      SDL_GL_GetDrawableSize(win, &w, &h);
-      if (w <= 0 || h <= 0) SDL_GetWindowSize(win, &w, &h);
-      if (w > 0 && h > 0) return {static_cast<float>(w), static_cast<float>(h)};
-    }
-  }
-  return {1280, 720};
 }
 
 // The difference of two angles in degrees, brought into -180..180.
@@ -93,7 +78,7 @@ void Drive_Controls::set_window_size_source(std::function<sc::Vec2()> source) {
 
 sc::Vec2 Drive_Controls::window_size() {
   if (window_source()) return window_source()();
-  return current_drawable();
+  return sc::world().input().window_size;
 }
 
 void Drive_Controls::awake() {
