@@ -27,7 +27,6 @@ bool Input::key_released(const std::string& name) const {
 void Input::end_frame() {
   for (auto& [_, k] : keys_) {
     k.pressed = k.released = false;
-    k.was_held = k.held;
   }
 }
 

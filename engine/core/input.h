@@ -36,7 +36,7 @@ class Input {
 
  private:
   struct Key {
-    bool held = false, was_held = false;
+    bool held = false;
     bool pressed = false, released = false;
   };
   std::unordered_map<std::string, Key> keys_;

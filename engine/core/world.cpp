@@ -507,7 +507,6 @@ void World::async_step() {
       return;
     }
     op.progress_ = 0.1f;
-    async_total_ = 0;
     return;
   }
   // The roots are built in about eight steps, one step a frame.

@@ -188,7 +188,6 @@ class World {
   std::shared_ptr<SceneLoad> async_;
   SceneBuilder async_builder_{config_.content_dir};
   bool async_begun_ = false;
-  size_t async_total_ = 0;
   Routine::handle_type running_routine_{};
   bool killed_running_ = false;
   std::vector<std::string> last_errors_;
