@@ -82,11 +82,32 @@ def box_col(size=(1, 1, 1), trigger=False, center=None):
     return c
 
 
+def compact(v):
+    return json.dumps(v, ensure_ascii=False, separators=(",", ":"))
+
+
+def object_lines(o, depth):
+    """One object per line, its children on the lines below it, so a loader error's line number
+    points at the object it is about."""
+    pad = "  " * depth
+    kids = o.get("children")
+    head = compact({k: v for k, v in o.items() if k != "children"})
+    if not kids:
+        return pad + head
+    inner = ",\n".join(object_lines(c, depth + 1) for c in kids)
+    return pad + head[:-1] + ',"children":[\n' + inner + "\n" + pad + "]}"
+
+
 def write(path, doc, header):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write("// " + header + "\n// Written by scripts/make_levels.py: change the script, not this file.\n")
-        json.dump(doc, f, ensure_ascii=False, separators=(",", ":"), indent=None)
+        if "objects" in doc:
+            rest = compact({k: v for k, v in doc.items() if k != "objects"})
+            inner = ",\n".join(object_lines(o, 1) for o in doc["objects"])
+            f.write(rest[:-1] + (',' if len(doc) > 1 else '') + '"objects":[\n' + inner + "\n]}")
+        else:
+            f.write(object_lines(doc, 0))
         f.write("\n")
 
 
@@ -548,7 +569,9 @@ def canvas():
                                                     {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
             children=[label("loading_Text", c, [0, 0], [500, 80], "Loading...", 48)]),
     ]
-    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=hud + dialogs)
+    # The on-screen wheel, pedals and buttons sit below the gauges and above nothing else.
+    controls = [{"prefab": "Drive_Controls"}] if os.path.exists(os.path.join(CONTENT, "prefabs", "Drive_Controls.json")) else []
+    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + dialogs)
 
 
 def car_instance(i, taxi):

@@ -9,6 +9,7 @@
 #include "game/core/game_controller.h"
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
+#include "game/level/scene_organiser.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ void Player_Handler::update() {
       FindPassenger(transform().position(), 10000);
       show_distance();
     }
-  } else if (!is_passenger_in && !dont_LookAt) {
+  } else if (!is_passenger_in && !dont_LookAt && passengers_waiting()) {
     FindPassenger(transform().position(), 10000);
     show_distance();
   }
@@ -86,6 +87,13 @@ void Player_Handler::update() {
     bool inside = cam_on(inner_View_camera);
     if (d->active_self() != inside) d->set_active(inside);
   }
+}
+
+bool Player_Handler::passengers_waiting() const {
+  // The search tests every collider of the scene: a stunt level, or a taxi level whose last
+  // passenger has been delivered, has nobody to look for and would find nothing but scenery.
+  Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get();
+  return !so || so->total_Passengers > 0;
 }
 
 void Player_Handler::FindPassenger(sc::Vec3 center, float radius) {
@@ -128,8 +136,13 @@ void Player_Handler::zone_countdown_step() {
   }
 }
 
+void Player_Handler::fixed_update() { zone_this_step_ = nullptr; }
+
 void Player_Handler::on_trigger_stay(sc::Collider& other) {
   sc::Object* o = other.object();
+  if (o->tag != "start" && o->tag != "dest") return;
+  if (o == zone_this_step_) return;
+  zone_this_step_ = o;
   if (o->tag == "start" && !is_passenger_in) {
     dont_LookAt = true;
     if (left_time <= 0) {

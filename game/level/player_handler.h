@@ -45,6 +45,7 @@ class Player_Handler : public sc::Component {
 
   void start() override;
   void update() override;
+  void fixed_update() override;
   void on_trigger_stay(sc::Collider& other) override;
   void on_trigger_exit(sc::Collider& other) override;
 
@@ -63,7 +64,11 @@ class Player_Handler : public sc::Component {
   void detect_Health() {}
 
  private:
+  // A zone met by several of the car's colliders counts one step of its countdown per physics
+  // step, not one per collider.
+  sc::Object* zone_this_step_ = nullptr;
   void zone_countdown_step();
+  bool passengers_waiting() const;
   void show_distance();
 };
 

@@ -61,6 +61,8 @@ void Scene_Organiser::start() {
 void Scene_Organiser::update() {
   if (is_game_failed && !is_AD) {
     request_advert();
+    // A completion raised in this same frame has already shown its dialog: the failure wins.
+    show(Game_Completed, false);
     show(Game_Failed, true);
     sc::time::set_scale(0);
     is_AD = true;

@@ -23,6 +23,10 @@ namespace {
 Sound_Controller* sounds() { return Game_Controller::Instance()->ref_soundController.get(); }
 // The explosion turned on its side, as the effect is authored.
 const sc::Vec3 kBlastRotation{0, 0, -90};
+// The wheels' ground probe: from just under the body (every car's body starts 0.4 above its
+// origin, the bottom of its wheels) down to a little below the wheels.
+constexpr float kUnderBody = 0.25f;
+constexpr float kGroundReach = 1.0f;
 }  // namespace
 
 void set_gauge(const sc::Ref<sc::Object>& gauge, float fill) {
@@ -102,6 +106,8 @@ void Vortel::ResetFuel() {
 
 void Vortel::park() {
   if (a != 0 || parked_) return;
+  // A taxi level's parking is its finish once every passenger has been delivered, not before.
+  if (Scene_Organiser* so = organiser(); so && so->total_Passengers > 0) return;
   timeLeft -= sc::time::delta();
   set_gauge(timerBar, timeLeft * 0.25f);
   if (timeLeft < 0) {
@@ -113,8 +119,24 @@ void Vortel::park() {
   }
 }
 
+void Vortel::fixed_update() {
+  parked_this_step_ = false;
+  // A car rests on its wheels' suspension rays, so its body never touches a ground it lands on
+  // upright: what lies just below the car counts as touched too.
+  auto* rb = object()->get_component<sc::Rigidbody>();
+  sc::PhysicsSystem* phys = sc::PhysicsSystem::current();
+  if (!rb || rb->is_kinematic() || !phys) return;
+  const sc::Vec3 up = transform().up();
+  sc::RaycastHit hit;
+  if (phys->raycast(transform().position() + up * kUnderBody, -up, kGroundReach, &hit) && hit.collider &&
+      hit.collider->object()->tag == "BottomCollider")
+    fail();
+}
+
 void Vortel::on_trigger_stay(sc::Collider& other) {
-  if (other.object()->tag == "parking") park();
+  if (other.object()->tag != "parking" || parked_this_step_) return;
+  parked_this_step_ = true;
+  park();
 }
 
 void Vortel::on_trigger_exit(sc::Collider& other) {

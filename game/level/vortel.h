@@ -57,6 +57,7 @@ class Vortel : public sc::Component {
 
   void start() override;
   void update() override;
+  void fixed_update() override;
   void on_trigger_enter(sc::Collider& other) override;
   void on_trigger_stay(sc::Collider& other) override;
   void on_trigger_exit(sc::Collider& other) override;
@@ -80,6 +81,9 @@ class Vortel : public sc::Component {
   // Set once parking has completed the level: later steps of the same frame do not complete it
   // a second time.
   bool parked_ = false;
+  // The car's body and its pick-up trigger both stay in a zone: one physics step is one step
+  // of parking, however many of the car's colliders report it.
+  bool parked_this_step_ = false;
 };
 
 class parkVortel : public sc::Component {

@@ -209,6 +209,9 @@ class LevelTest : public GameTest {
     c.body = c.obj->add_component<sc::Rigidbody>();
     c.body->use_gravity = false;
     c.obj->add_component<sc::BoxCollider>()->size = {2, 1, 4};
+    // Like the real cars: a larger trigger around the body, so a zone meets two of the car's
+    // colliders at once.
+    zone("Trigger", "Player", {0, 0, 0}, {2.3, 1.5, 4.6}, true, c.obj);
     c.obj->add_component<sc::AudioSource>();
     c.obj->add_component<level_test::KeepAwake>();
     c.first = camera("firstCamera", c.obj);

@@ -92,7 +92,7 @@ TEST_F(LevelTest, FailureBeatsCompletionWithOneAdvert) {
   make_world();
   build();
   show();
-  so_->is_game_completed = true;
+  so_->gameovercalled();  // the parking's completion, which shows its dialog at once
   so_->is_game_failed = true;
   frame();
   EXPECT_TRUE(dialogs_["Game_Failed"]->active_self());

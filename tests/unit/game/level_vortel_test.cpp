@@ -125,6 +125,17 @@ TEST_F(VortelTest, ParkingFourSecondsCompletesAndLeavingRestartsTheCount) {
   EXPECT_EQ(so_->cash, cash + 50);
 }
 
+TEST_F(VortelTest, TaxiParkingWaitsForTheLastDelivery) {
+  drive_off();
+  so_->total_Passengers = 1;
+  at_car("Parking", "parking");
+  run(4.5);
+  EXPECT_FALSE(so_->is_game_completed);
+  so_->total_Passengers = 0;
+  run(4.1);
+  EXPECT_TRUE(so_->is_game_completed);
+}
+
 TEST_F(VortelTest, ParkingDisabledCarNeverCompletes) {
   car_.run->a = 1;
   drive_off();
@@ -176,6 +187,19 @@ TEST_F(VortelTest, BottomGroundAndFailZoneFail) {
   zone("BottomCollider", "BottomCollider", car_.obj->transform.position() + sc::Vec3(0, -3, 0), {20, 1, 20}, false);
   car_.body->set_velocity({0, -6, 0});
   run(1);
+  EXPECT_TRUE(so_->is_game_failed);
+}
+
+// A car that lands on its wheels touches the ground only with their rays, never with its body.
+TEST_F(VortelTest, StandingOnTheBottomGroundFails) {
+  drive_off();
+  sc::Vec3 at = car_.obj->transform.position();
+  zone("Track", "Untagged", at + sc::Vec3(0, -1.2, 0), {20, 1, 20}, false);
+  run(0.5);
+  EXPECT_FALSE(so_->is_game_failed);  // a track piece below is no ground
+  zone("BottomCollider", "BottomCollider", at + sc::Vec3(30, -1.2, 0), {20, 1, 20}, false);
+  car_.body->teleport(at + sc::Vec3(30, 0, 0), car_.obj->transform.rotation());
+  run(0.1);
   EXPECT_TRUE(so_->is_game_failed);
 }
 

@@ -1,0 +1,195 @@
+// Level 3 of the first mission played headless by a scripted driver: full throttle, steering for
+// the next piece of track. Reports how many seconds of play run per wall-clock second and how a
+// frame's time splits between the physics step, the game's hooks and the engine's own systems.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/backend.h"
+#include "engine/core/world.h"
+#include "engine/gfx/gfx.h"
+#include "engine/physics/components.h"
+#include "engine/physics/physics.h"
+#include "engine/store/prefs.h"
+#include "engine/store/store.h"
+#include "engine/ui/ui.h"
+#include "game/core/game_controller.h"
+#include "game/level/scene_organiser.h"
+#include "game/level/vehicle_controller.h"
+
+namespace game {
+void register_all();
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The physics step, timed (trigger and collision hooks run inside it and count as physics).
+class TimedPhysics : public sc::PhysicsSystem {
+ public:
+  double spent = 0;
+  void physics_step(float dt) override {
+    auto t = Clock::now();
+    sc::PhysicsSystem::physics_step(dt);
+    spent += seconds_since(t);
+  }
+};
+
+// Two of these bracket the other systems: the first opens the frame, the last closes the
+// frame-begin phase; at the end the first opens the frame-end phase and the last closes it.
+class Mark : public sc::System {
+ public:
+  Clock::time_point begin, end;
+  void frame_begin() override { begin = Clock::now(); }
+  void frame_end() override { end = Clock::now(); }
+};
+
+struct Game {
+  std::filesystem::path dir;
+  std::unique_ptr<sc::Store> store;
+  std::unique_ptr<sc::World> world;
+  Mark first, last;
+  std::unique_ptr<sc::AudioSystem> audio;
+  std::unique_ptr<TimedPhysics> physics;
+
+  Game() {
+    sc::register_physics_components();
+    sc::register_ui_components();
+    sc::register_anim_components();
+    sc::register_audio_components();
+    sc::register_gfx_components();
+    game::register_all();
+    dir = std::filesystem::temp_directory_path() / ("stuntcab_bench_level_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string warning;
+    store = sc::Store::open((dir / "prefs.sqlite").string(), &warning);
+    sc::prefs::set_store(store.get());
+    world = std::make_unique<sc::World>(sc::WorldConfig{STUNTCAB_CONTENT_DIR, 1});
+    world->add_system(&first);
+    audio = std::make_unique<sc::AudioSystem>(sc::make_headless_audio(), STUNTCAB_CONTENT_DIR);
+    physics = std::make_unique<TimedPhysics>();
+    world->add_system(physics.get());
+    world->add_system(&last);
+  }
+  ~Game() {
+    world.reset();
+    physics.reset();
+    audio.reset();
+    sc::prefs::set_store(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+// Steers for the centre of the next track piece, in the order the track was laid.
+class Driver {
+ public:
+  explicit Driver(sc::Object* level) {
+    for (auto& c : level->children())
+      if (c->name.rfind("Track_", 0) == 0) points_.push_back(c->transform.position());
+    if (sc::Object* p = level->find_child("Parking")) points_.push_back(p->transform.position());
+  }
+  void drive(sc::Object* car, sc::Input& in) {
+    auto* vc = car->get_component<game::Vehicle_Controller>();
+    const sc::Vec3 at = car->transform.position();
+    sc::Vec3 fwd = car->transform.forward();
+    fwd.y = 0;
+    while (next_ + 1 < points_.size()) {
+      sc::Vec3 to = points_[next_] - at;
+      to.y = 0;
+      const float d = glm::length(to);
+      if (d > 14 && !(glm::dot(to, fwd) < 0 && d < 40)) break;
+      ++next_;
+    }
+    sc::Vec3 to = points_.empty() ? fwd : points_[next_] - at;
+    to.y = 0;
+    float angle = 0;
+    if (glm::length(to) > 1e-3f && glm::length(fwd) > 1e-3f)
+      angle = std::atan2(fwd.z * to.x - fwd.x * to.z, glm::dot(fwd, to));
+    in.steer = std::clamp(angle / 0.4f, -1.f, 1.f);
+    // Slows for a bend ahead (the turn at the next point) or under way, else flat out.
+    const float speed = vc ? vc->forward_speed() : 0.f;
+    float turn = 0;
+    if (next_ > 0 && next_ + 1 < points_.size()) {
+      sc::Vec3 a = points_[next_] - points_[next_ - 1], b = points_[next_ + 1] - points_[next_];
+      a.y = b.y = 0;
+      turn = std::fabs(std::atan2(a.z * b.x - a.x * b.z, glm::dot(a, b)));
+    }
+    const bool bend = (std::fabs(angle) > 0.3f && speed > 10) || (turn > 0.6f && glm::length(to) < 40 && speed > 9);
+    in.throttle = bend ? 0.f : 1.f;
+    in.brake = bend ? 1.f : 0.f;
+  }
+  size_t reached() const { return next_; }
+  size_t count() const { return points_.size(); }
+
+ private:
+  std::vector<sc::Vec3> points_;
+  size_t next_ = 0;
+};
+
+void BM_Mission1Level3(benchmark::State& state) {
+  Game g;
+  double wall = 0, physics = 0, systems = 0, played = 0;
+  long long frames = 0, runs = 0, finished = 0;
+  double reached = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sc::time::set_scale(1);
+    game::Game_Controller::Instance()->selected_Level = 3;
+    game::Game_Controller::Instance()->active_Car_no = 0;
+    g.world->load_scene_now("Mission1");
+    g.world->frame(1.0 / 60);
+    sc::Object* level = g.world->find_path("Level_3");
+    sc::Object* car = g.world->find_path("Car_0");
+    if (!level || !car) {
+      state.SkipWithError("Mission1 has no Level_3 or Car_0");
+      break;
+    }
+    Driver driver(level);
+    g.physics->spent = 0;
+    state.ResumeTiming();
+    // Up to two minutes of play, until the level ends (completed or failed stops the clock).
+    auto run_start = Clock::now();
+    double sys = 0;
+    int n = 0;
+    for (; n < 120 * 60 && sc::time::scale() > 0; ++n) {
+      driver.drive(car, g.world->input());
+      g.world->frame(1.0 / 60);
+      sys += std::chrono::duration<double>(g.last.begin - g.first.begin).count() +
+             std::chrono::duration<double>(g.last.end - g.first.end).count();
+    }
+    wall += seconds_since(run_start);
+    physics += g.physics->spent;
+    systems += sys;
+    played += n / 60.0;
+    frames += n;
+    ++runs;
+    reached += static_cast<double>(driver.reached()) / std::max<size_t>(driver.count(), 1);
+    if (auto* so = game::Game_Controller::Instance()->ref_Scene_Organiser.get(); so && so->is_game_completed) ++finished;
+  }
+  if (wall > 0) {
+    state.counters["play_s_per_wall_s"] = played / wall;
+    state.counters["frame_us"] = 1e6 * wall / std::max<long long>(frames, 1);
+    state.counters["physics_share"] = physics / wall;
+    state.counters["engine_share"] = systems / wall;
+    state.counters["game_share"] = 1 - (physics + systems) / wall;
+    state.counters["played_s_per_run"] = played / std::max<long long>(runs, 1);
+    state.counters["track_reached"] = reached / std::max<long long>(runs, 1);
+    state.counters["runs_finished"] = static_cast<double>(finished);
+  }
+}
+BENCHMARK(BM_Mission1Level3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
