@@ -1,5 +1,7 @@
 #include "game/level/vehicle_controller.h"
 
+#include "engine/core/input.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -193,6 +195,7 @@ void Vehicle_Controller::on_collision_enter(const sc::Collision& c) {
   if (force < min_collision_force) return;
   ++crashes_;
   if (auto* src = object()->get_component<sc::AudioSource>()) src->play_one_shot(crash_clip);
+  sc::rumble(0.8f, 0.25f);  // a gamepad that can shake does; elsewhere nothing happens
   on_car_crash(object());
 }
 
