@@ -1,11 +1,10 @@
 #include "game/level/vehicle_controller.h"
 
-#include "engine/core/input.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/input.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
