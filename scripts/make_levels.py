@@ -137,8 +137,13 @@ def car_prefab(i, c):
             obj("Second_Camera", pos=[6, 3, 8], comps=[{"type": "Camera", "enabled": False, "fov": 55}])]),
         obj("Inner_Camera", pos=[-0.35, body_y + h / 2 + 0.35, 0.2], comps=[{"type": "Camera", "enabled": False, "fov": 70, "near": 0.05}]),
         obj("Dashboard", active=False, pos=[0, body_y + h / 2, 0.9], scale=[w - 0.2, 0.25, 0.4], comps=[mesh("box", [0.1, 0.1, 0.1, 1])]),
+        # An arrow pointing along +z, a shaft and a diamond head, its nose lifted so the chase
+        # camera behind and above the car sees its face.
         obj("Arrow", pos=[0, body_y + h + 1.8, 0], children=[
-            obj("Arrow_Shape", rot=[90, 0, 0], scale=[0.5, 0.5, 0.5], comps=[mesh("ramp", [1, 0.3, 0.1, 1])])]),
+            obj("Arrow_Tilt", rot=[-35, 0, 0], scale=[1.4, 1.4, 1.4], children=[
+                obj("Arrow_Shaft", pos=[0, 0, -0.35], scale=[0.24, 0.12, 0.7], comps=[mesh("box", [1, 0.45, 0.1, 1])]),
+                obj("Arrow_Head", pos=[0, 0, 0.12], rot=[0, 45, 0], scale=[0.5, 0.12, 0.5],
+                    comps=[mesh("box", [1, 0.45, 0.1, 1])])])]),
         obj("Drop_Position", pos=[w / 2 + 1.5, 0, 0]),
     ]
     vc = {"type": "Vehicle_Controller", "engine_force": c["engine"], "reverse_force": round(c["engine"] * 0.5),
