@@ -553,14 +553,17 @@ def canvas():
         label("Distance_Text", tc, [0, -100], [260, 50], "", 30),
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
         obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1))]),
+            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
+            label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], "FUEL", 20)]),
         obj("Timer_Frame", comps=[ui_rect(c, [0, -160], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1))]),
+            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1)),
+            label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], "PARK", 20, (0.05, 0.2, 0.05, 1))]),
         obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
             gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
             label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], "x2", 22)]),
         obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1))]),
+            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
+            label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], "HEALTH", 18, (0.05, 0.2, 0.05, 1))]),
         button("Pause", tr, [-60, -45], [90, 70], "II", dialog_call("Pause")),
         button("ChangeCamera", tr, [-60, -200], [90, 70], "Cam", dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1)),
         button("DriveMode", br, [-80, 60], [130, 70], "Mode", [{"target": "DriveMode", "method": "ChangeDriveMode"}],
