@@ -140,8 +140,13 @@ float VehicleBody::speed_kmh() const { return forward_speed() * 3.6f; }
 
 WheelPose VehicleBody::wheel_world_transform(int i) const {
   if (!vehicle_ || i < 0 || i >= vehicle_->getNumWheels()) return {};
+  // Placing the wheel clears its contact flag (the next step's ray sets it again), so keep the
+  // flag of the last step for wheel_on_ground.
+  btWheelInfo& w = vehicle_->getWheelInfo(i);
+  const bool in_contact = w.m_raycastInfo.m_isInContact;
   vehicle_->updateWheelTransform(i, false);  // from the chassis pose after the step
-  const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+  w.m_raycastInfo.m_isInContact = in_contact;
+  const btTransform& t = w.m_worldTransform;
   return {vec(t.getOrigin()), quat(t.getRotation())};
 }
 

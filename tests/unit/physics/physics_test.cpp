@@ -368,6 +368,7 @@ TEST_F(PhysicsTest, VehicleDrivesForwardAndSteersRight) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(v.wheel_on_ground(i)) << i;
     EXPECT_NEAR(v.wheel_world_transform(i).position.y, 0.35f, 0.05f);
+    EXPECT_TRUE(v.wheel_on_ground(i)) << "placing wheel " << i << " for drawing keeps its contact";
   }
   EXPECT_NEAR(v.forward_speed(), 0, 0.05f);
   float z0 = car->transform.position().z;
