@@ -105,9 +105,9 @@ void main() {
     float ndl = dot(n, l);
     float lit = ndl > 0.0 ? sunlit(n) : 0.0;
     vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
-    float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25 : 0.0;
+    float shine = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25 : 0.0;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.12;
-    rgb = albedo * (ambient + u_sun_color * max(ndl, 0.0) * lit) + u_sun_color * spec * lit + u_sky_ambient * rim;
+    rgb = albedo * (ambient + u_sun_color * max(ndl, 0.0) * lit) + u_sun_color * shine * lit + u_sky_ambient * rim;
   }
   rgb += pow(v_emissive.rgb, vec3(2.2));
   if (u_fog_range.y > u_fog_range.x) {
