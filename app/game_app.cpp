@@ -12,8 +12,6 @@
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/desktop/desktop.h"
-#include "engine/gfx/gfx.h"
-#include "engine/physics/components.h"
 #include "engine/physics/physics.h"
 #include "engine/services/clock.h"
 #include "engine/services/host.h"
@@ -22,11 +20,8 @@
 #include "engine/store/prefs.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
-#include "engine/anim/animator.h"
+#include "game/core/game.h"
 
-namespace game {
-void register_all();
-}
 
 namespace app {
 
@@ -59,11 +54,6 @@ class ServicesSystem : public sc::System {
 }  // namespace
 
 void register_all_components() {
-  sc::register_physics_components();
-  sc::register_ui_components();
-  sc::register_anim_components();
-  sc::register_audio_components();
-  sc::register_gfx_components();
   game::register_all();
 }
 

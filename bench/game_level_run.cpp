@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/game.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -25,9 +26,6 @@
 #include "game/level/scene_organiser.h"
 #include "game/level/vehicle_controller.h"
 
-namespace game {
-void register_all();
-}
 
 namespace {
 
@@ -63,11 +61,6 @@ struct Game {
   std::unique_ptr<TimedPhysics> physics;
 
   Game() {
-    sc::register_physics_components();
-    sc::register_ui_components();
-    sc::register_anim_components();
-    sc::register_audio_components();
-    sc::register_gfx_components();
     game::register_all();
     dir = std::filesystem::temp_directory_path() / ("stuntcab_bench_level_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -1,4 +1,11 @@
 // The game's components register themselves with the engine here.
+#include "game/core/game.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/gfx/gfx.h"
+#include "engine/physics/components.h"
+#include "engine/ui/ui.h"
 #include "game/audio/sound_controller.h"
 #include "game/core/constants.h"
 #include "game/core/game_controller.h"
@@ -13,6 +20,11 @@
 
 namespace game {
 void register_all() {
+  sc::register_physics_components();
+  sc::register_ui_components();
+  sc::register_anim_components();
+  sc::register_audio_components();
+  sc::register_gfx_components();
   register_game_controller();
   register_constants();
   register_splash_settings();

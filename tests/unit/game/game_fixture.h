@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "game/core/game.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -18,9 +19,6 @@
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
 
-namespace game {
-void register_all();
-}
 
 inline constexpr double kFrame = 1.0 / 60;
 
@@ -28,11 +26,6 @@ inline constexpr double kFrame = 1.0 / 60;
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sc::register_physics_components();
-    sc::register_ui_components();
-    sc::register_anim_components();
-    sc::register_audio_components();
-    sc::register_gfx_components();
     game::register_all();
     dir_ = std::filesystem::temp_directory_path() /
            ("stuntcab_game_" + std::to_string(::getpid()) + "_" +

@@ -1,0 +1,7 @@
+#pragma once
+// Registration of every component type the game's scenes use.
+namespace game {
+// Registers the engine's components (physics, interface, animation, audio, render data) and the
+// game's own; calling it again changes nothing.
+void register_all();
+}  // namespace game
