@@ -779,6 +779,17 @@ void PhysicsSystem::body_poses(std::vector<BodyPoses>& out) const {
       out.push_back({b->proxy->obj, b->prev_pos, b->prev_rot, b->cur_pos, b->cur_rot});
 }
 
+Vec3 PhysicsSystem::drawn_position(const Object* obj) const {
+  const Vec3 now = obj->transform.position();
+  for (const BodyState* b : impl_->dynamic_bodies) {
+    if (!b->posed || !b->proxy || b->proxy->obj != obj) continue;
+    if (glm::length(now - b->cur_pos) > 1e-4f) return now;  // moved by game code after the step
+    float f = has_world() ? world().physics_step_fraction() : 1.f;
+    return glm::mix(b->prev_pos, b->cur_pos, std::clamp(f, 0.f, 1.f));
+  }
+  return now;
+}
+
 int PhysicsSystem::substeps_for(float dt) const {
   return std::max(1, static_cast<int>(std::ceil(dt / kMaxSubstep - 1e-3f)));
 }

@@ -71,6 +71,10 @@ class PhysicsSystem : public System {
   // Every dynamic body that has been stepped, with its last two poses, so drawing can place it
   // between them by World::physics_step_fraction(). Kinematic bodies are not listed.
   void body_poses(std::vector<BodyPoses>& out) const;
+  // Where a dynamic body's object is drawn this frame: between its last two physics poses by
+  // the world's step fraction, or its own pose when game code moved it since the step or it is
+  // not a stepped dynamic body. A camera that follows a car uses it to move with the drawn car.
+  Vec3 drawn_position(const Object* obj) const;
   // Physics steps taken so far.
   long long step_count() const;
   // Substeps the simulation takes per physics step (from the 1/120 s limit).

@@ -215,7 +215,9 @@ void Vehicle_Camera::late_update() {
   if (!car || !car->active_in_hierarchy()) return;
   // Real time, so the camera stays smooth in slow motion.
   const float dt = sc::world().unscaled_delta_time();
-  const sc::Vec3 at = car->transform.position();
+  // Follow the car where it is drawn (between physics steps), so it does not shake in the view.
+  sc::PhysicsSystem* physics = sc::PhysicsSystem::current();
+  const sc::Vec3 at = physics ? physics->drawn_position(car) : car->transform.position();
   sc::Vec3 fwd = car->transform.forward();
   fwd.y = 0;
   if (glm::length(fwd) > 0.1f) {

@@ -387,3 +387,18 @@ TEST_F(PhysicsTest, VehicleDrivesForwardAndSteersRight) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, DrawnPositionLiesBetweenTheLastTwoStepsUntilGameCodeMovesTheBody) {
+  Object* ball = box("ball", {0, 10, 0}, {1, 1, 1});
+  body(ball);
+  frames(30);  // falling
+  std::vector<BodyPoses> poses;
+  w.frame(1.0 / 120);  // half a step: no step runs, the drawing is half way
+  PhysicsSystem::current()->body_poses(poses);
+  ASSERT_EQ(poses.size(), 1u);
+  Vec3 mid = glm::mix(poses[0].previous_position, poses[0].position, 0.5f);
+  EXPECT_NEAR(PhysicsSystem::current()->drawn_position(ball).y, mid.y, 1e-3f);
+  EXPECT_GT(poses[0].previous_position.y - poses[0].position.y, 1e-3f);  // it really moved
+  ball->transform.set_position({5, 20, 0});
+  EXPECT_EQ(PhysicsSystem::current()->drawn_position(ball), Vec3(5, 20, 0));
+}
