@@ -1,12 +1,19 @@
-// Drives a stunt level of the real game headless with an autopilot and writes what it did as a
+// Drives a level of the real game headless with an autopilot and writes what it did as a
 // playtest: the menu route to the level, then `drive` lines whenever the held controls change and
 // `frames` between them, then the checks that the level was completed.
 //
-//     record_drive MISSION LEVEL OUT.play [--period N] [--max-seconds S]
+//     record_drive MISSION LEVEL OUT.play [--period N] [--max-seconds S] [--trace]
+//         taxi levels: [--can-after LEG] [--grip M/S2] [--brakes M/S2] [--pass-speed M/S] [--turn-round M]
 //
 // The autopilot follows the centre line of the track pieces in the order they were laid, looks
 // further ahead the faster it goes, and keeps to a speed it can still brake down from before the
-// next bend or the parking zone. Only quantised controls (two decimals, changed at most every
+// next bend or the parking zone. On a taxi level it drives the town's road grid instead: for each
+// passenger in turn it plans the cheapest way over the intersections (never turning back, unless
+// `--turn-round` weighs a turn on the spot), passes close by the passenger so they board, stops in
+// the destination until the fare is paid, and at last stops in the parking. The tank lasts 40 s and
+// the level's one can fills it up again rather than adding to it, so `--can-after LEG` chooses after
+// which leg (passenger, destination, ..., 0: before the first) the can is fetched; until then the
+// line keeps a lane off it. Only quantised controls (two decimals, changed at most every
 // `period` frames) reach the car, and the recording starts from the state the playtest's own menu
 // route reaches, so the written file replays exactly.
 #include <algorithm>
@@ -14,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +30,7 @@
 #include "engine/core/world.h"
 #include "game/core/game_controller.h"
 #include "game/level/driven_car.h"
+#include "game/level/passenger_controller.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/vehicle_controller.h"
 
@@ -68,6 +77,7 @@ class Autopilot {
   float jump_min_speed = 18;  // m/s the last stretch before a ramp is never slower than
   float bend_reach = 9;       // m: radius times turn of the line through a bend
   float flight = 18;          // m past the gap the car is still in the air
+  float stop_share = 0.6f;    // share of `decel` used to stop in the parking
 
   explicit Autopilot(sc::Object* level) {
     std::vector<sc::Object*> pieces;
@@ -113,7 +123,32 @@ class Autopilot {
       parking_ = p;
       has_parking_ = true;
     }
-    // Speeds for bends: the sharper the turn at a point, the slower.
+    set_speeds();
+  }
+
+  // A town route: a line along the roads that either stops at its end (a zone to stand in) or is
+  // only passed through (a passenger or a can picked up on the way), with a speed cap per point.
+  Autopilot(const std::vector<sc::Vec3>& line, const std::vector<float>& caps, bool stop_at_end, float grip,
+            float brakes) {
+    corner_grip = grip;
+    bend_reach = 24;
+    stop_share = 0.9f;
+    decel = brakes;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const size_t before = points_.size();
+      add(line[i]);
+      if (points_.size() > before) points_.back().max_speed = caps[i];
+      else points_.back().max_speed = std::min(points_.back().max_speed, caps[i]);
+    }
+    if (stop_at_end) {
+      parking_ = points_.back().at;
+      has_parking_ = true;
+    }
+    set_speeds();
+  }
+
+  // Speeds for bends: the sharper the turn at a point, the slower.
+  void set_speeds() {
     for (size_t i = 1; i + 1 < points_.size(); ++i) {
       sc::Vec3 a = points_[i].at - points_[i - 1].at, b = points_[i + 1].at - points_[i].at;
       a.y = b.y = 0;
@@ -122,7 +157,7 @@ class Autopilot {
       if (turn < 0.15f) continue;
       // The sharper the bend, the tighter the line through it.
       const float radius = std::max(4.f, bend_reach / std::max(turn, 0.3f));
-      points_[i].max_speed = std::sqrt(corner_grip * radius);
+      points_[i].max_speed = std::min(points_[i].max_speed, std::sqrt(corner_grip * radius));
     }
     // Jumps are taken at one speed: enough to clear the gap, not so much that the car flies
     // past its landing.
@@ -185,7 +220,7 @@ class Autopilot {
       sc::Vec3 d = parking_ - at;
       d.y = 0;
       const float left = glm::dot(d, glm::normalize(fwd));
-      allowed = std::sqrt(2 * decel * 0.6f * std::max(left - 0.5f, 0.f));
+      allowed = std::sqrt(2 * decel * stop_share * std::max(left - 0.5f, 0.f));
       if (left < 1.5f) {
         // In the zone: stand still, releasing the brake before it would reverse the car.
         out.throttle = 0;
@@ -269,8 +304,205 @@ class Autopilot {
   bool has_parking_ = false;
 };
 
+// The town of the taxi levels: north-south roads at x = cx + i * pitch and east-west roads at
+// z = cz + j * pitch, i and j from -half to half, crossing at the intersections.
+class Town {
+ public:
+  static constexpr float pitch = 70;
+  static constexpr int half = 3;
+  float turn_cost = 35;  // m a turn is worth: the car slows for it
+  float uturn_cost = 130;  // m turning round on the spot is worth: slow, and from a standstill
+
+  Town(float cx, float cz) : cx_(cx), cz_(cz) {}
+
+  // A line along the roads from the car, in the way it faces (no turning round), to `target` on a
+  // north-south road. `pass` is the sideways offset at the target (a passenger stands beside the
+  // road) and `stop` whether the car stops there; the line goes on past a target only passed.
+  // `caps` gets the speed allowed at each point of the line.
+  // With `may_turn`, turning round on the spot first is weighed too.
+  bool plan(sc::Vec3 at, sc::Vec3 fwd, sc::Vec3 target, float pass, float target_speed, bool stop, bool may_turn,
+            std::vector<sc::Vec3>& line, std::vector<float>& caps) const {
+    int dir;  // 0 north (+z), 1 east (+x), 2 south, 3 west
+    if (std::fabs(fwd.z) >= std::fabs(fwd.x)) dir = fwd.z > 0 ? 0 : 2;
+    else dir = fwd.x > 0 ? 1 : 3;
+    float ahead_cost = 1e9f, back_cost = 1e9f;
+    const bool ahead = plan_dir(at, dir, target, pass, target_speed, stop, line, caps, ahead_cost);
+    if (!may_turn) return ahead;
+    // Round in a loop a little ahead, wide enough for the car's lock, back onto the road's middle.
+    const int di[4] = {0, 1, 0, -1}, dj[4] = {1, 0, -1, 0};
+    const sc::Vec3 f{float(di[dir]), 0, float(dj[dir])}, r{f.z, 0, -f.x};
+    const sc::Vec3 c = (dir == 0 || dir == 2) ? sc::Vec3{cx_ + std::round((at.x - cx_) / pitch) * pitch, 0, at.z}
+                                              : sc::Vec3{at.x, 0, cz_ + std::round((at.z - cz_) / pitch) * pitch};
+    std::vector<sc::Vec3> loop{c + f * 3.f + r * 3.f};
+    const sc::Vec3 mid = c + f * 9.f - r * 1.5f;
+    for (int k = 0; k <= 6; ++k) {
+      const float th = kPi * k / 6;
+      loop.push_back(mid + r * (4.5f * std::cos(th)) + f * (4.5f * std::sin(th)));
+    }
+    loop.push_back(c + f * 2.f - r * 4.f);
+    std::vector<sc::Vec3> back_line;
+    std::vector<float> back_caps;
+    const bool back = plan_dir(c - f * 3.f, (dir + 2) % 4, target, pass, target_speed, stop, back_line, back_caps, back_cost);
+    if (back && (!ahead || back_cost + uturn_cost < ahead_cost)) {
+      line = loop;
+      caps.assign(loop.size(), 4.f);
+      line.insert(line.end(), back_line.begin(), back_line.end());
+      caps.insert(caps.end(), back_caps.begin(), back_caps.end());
+      return true;
+    }
+    return ahead;
+  }
+
+  bool plan_dir(sc::Vec3 at, int dir, sc::Vec3 target, float pass, float target_speed, bool stop,
+                std::vector<sc::Vec3>& line, std::vector<float>& caps, float& route_cost) const {
+    line.clear();
+    caps.clear();
+    const int tx = int(std::lround((target.x - cx_) / pitch));
+    const float tz = (target.z - cz_) / pitch;
+    const bool at_crossing = std::fabs(tz - std::round(tz)) < 1e-3f;
+    // The car's road and the first intersection ahead of it.
+    const float gx = (at.x - cx_) / pitch, gz = (at.z - cz_) / pitch;
+    int si, sj;
+    float along;  // grid units the car is along its road
+    if (dir == 0 || dir == 2) {
+      si = int(std::lround(gx));
+      along = gz;
+    } else {
+      sj = int(std::lround(gz));
+      along = gx;
+    }
+    const float margin = 3 / pitch;
+    int next = (dir == 0 || dir == 1) ? int(std::floor(along + margin)) + 1 : int(std::ceil(along - margin)) - 1;
+    if (dir == 0 || dir == 2) sj = next;
+    else si = next;
+    const sc::Vec3 start_on_road = (dir == 0 || dir == 2) ? sc::Vec3{cx_ + si * pitch, 0, at.z}
+                                                          : sc::Vec3{at.x, 0, cz_ + sj * pitch};
+    // The target straight ahead, before the next intersection.
+    const float dz = target.z - at.z;
+    const bool ahead_now = (dir == 0 || dir == 2) && si == tx && (dir == 0 ? dz > 2 : dz < -2) &&
+                           (dir == 0 ? tz <= sj + 1e-3f : tz >= sj - 1e-3f);
+    std::vector<std::pair<int, int>> cross;
+    int final_dir = dir;
+    if (ahead_now) route_cost = std::fabs(dz);
+    if (!ahead_now) {
+      if (std::abs(si) > half || std::abs(sj) > half) return false;
+      // Cheapest way over the intersections, by way and heading, never turning back.
+      const int n = 2 * half + 1;
+      auto id = [&](int i, int j, int d) { return ((i + half) * n + (j + half)) * 4 + d; };
+      std::vector<float> cost(n * n * 4, 1e9f);
+      std::vector<int> from(n * n * 4, -1);
+      const int di[4] = {0, 1, 0, -1}, dj[4] = {1, 0, -1, 0};
+      const float first = std::fabs((dir == 0 || dir == 2) ? sj - along : si - along) * pitch;
+      cost[id(si, sj, dir)] = first;
+      std::vector<bool> done(n * n * 4, false);
+      float best = 1e9f;
+      int best_state = -1, best_dir = dir;
+      for (;;) {
+        int u = -1;
+        for (int k = 0; k < n * n * 4; ++k)
+          if (!done[k] && cost[k] < 1e9f && (u < 0 || cost[k] < cost[u])) u = k;
+        if (u < 0) break;
+        done[u] = true;
+        const int d = u % 4, j = (u / 4) % n - half, i = (u / 4) / n - half;
+        // Reaching the target from here.
+        if (i == tx && at_crossing && j == int(std::lround(tz)) && cost[u] < best) {
+          best = cost[u];
+          best_state = u;
+          best_dir = d;
+        }
+        for (int nd = 0; nd < 4; nd += 2) {
+          if (i != tx || at_crossing || nd == (d + 2) % 4) continue;
+          float rest = -1;
+          if (nd == 0 && tz > j && tz < j + 1) rest = (tz - j) * pitch;
+          if (nd == 2 && tz < j && tz > j - 1) rest = (j - tz) * pitch;
+          if (rest < 0) continue;
+          rest += nd != d ? turn_cost : 0;
+          if (cost[u] + rest < best) {
+            best = cost[u] + rest;
+            best_state = u;
+            best_dir = nd;
+          }
+        }
+        for (int nd = 0; nd < 4; ++nd) {
+          if (nd == (d + 2) % 4) continue;
+          const int ni = i + di[nd], nj = j + dj[nd];
+          if (std::abs(ni) > half || std::abs(nj) > half) continue;
+          const float c = cost[u] + pitch + (nd != d ? turn_cost : 0);
+          if (c < cost[id(ni, nj, nd)]) {
+            cost[id(ni, nj, nd)] = c;
+            from[id(ni, nj, nd)] = u;
+          }
+        }
+      }
+      if (best_state < 0) return false;
+      route_cost = best;
+      for (int u = best_state; u >= 0; u = from[u]) cross.push_back({(u / 4) / n - half, (u / 4) % n - half});
+      std::reverse(cross.begin(), cross.end());
+      final_dir = best_dir;
+      if (at_crossing) final_dir = -1;
+    }
+    line.push_back(start_on_road);
+    caps.push_back(1e9f);
+    for (auto [i, j] : cross) {
+      line.push_back({cx_ + i * pitch, 0, cz_ + j * pitch});
+      caps.push_back(1e9f);
+    }
+    if (at_crossing && !ahead_now) {
+      // The parking on an intersection: the last crossing is the target itself.
+      line.back() = {target.x, 0, target.z};
+      return true;
+    }
+    const float sign = final_dir == 0 ? 1.f : -1.f;  // the way along the north-south road
+    const sc::Vec3 road_target{cx_ + tx * pitch, 0, target.z};
+    if (pass != 0) {
+      // Move over to the side of the road a little before the passenger.
+      line.push_back(road_target + sc::Vec3{pass, 0, -sign * 18});
+      caps.push_back(target_speed);
+    }
+    line.push_back(road_target + sc::Vec3{pass, 0, 0});
+    caps.push_back(stop ? 0 : target_speed);
+    if (!stop) {
+      // On past it, back to the middle of the road by the next intersection.
+      const float next_z = cz_ + (sign > 0 ? std::floor(tz) + 1 : std::ceil(tz) - 1) * pitch;
+      line.push_back({road_target.x + pass, 0, target.z + sign * 12});
+      caps.push_back(target_speed);
+      line.push_back({road_target.x, 0, next_z});
+      caps.push_back(1e9f);
+    }
+    return true;
+  }
+
+  // Steers the line round `thing` on the road (the fuel can, kept for later), passing it a lane
+  // to the side.
+  static void keep_off(sc::Vec3 thing, std::vector<sc::Vec3>& line, std::vector<float>& caps) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      sc::Vec3 a = line[i], b = line[i + 1], ab = b - a;
+      ab.y = 0;
+      const float len = glm::length(ab);
+      if (len < 1e-3f) continue;
+      const sc::Vec3 d = ab / len, n{d.z, 0, -d.x};
+      sc::Vec3 ap = thing - a;
+      ap.y = 0;
+      const float t = glm::dot(ap, d);
+      if (t <= 0 || t >= len || std::fabs(glm::dot(ap, n)) > 2.5f) continue;
+      const float before = std::min(7.f, t - 1), after = std::min(7.f, len - t - 1);
+      const sc::Vec3 on{thing.x, a.y, thing.z};
+      const sc::Vec3 side = n * 3.6f;
+      const std::vector<sc::Vec3> round{on - d * before + side, on + side, on + d * after + side};
+      line.insert(line.begin() + long(i + 1), round.begin(), round.end());
+      caps.insert(caps.begin() + long(i + 1), 3, 1e9f);
+      i += 3;
+    }
+  }
+
+ private:
+  float cx_, cz_;
+};
+
 int usage() {
-  std::fprintf(stderr, "usage: record_drive MISSION LEVEL OUT.play [--period N] [--max-seconds S] [--trace]\n");
+  std::fprintf(stderr,
+               "usage: record_drive MISSION LEVEL OUT.play [--period N] [--max-seconds S] [--trace]\n"
+               "       taxi levels: [--can-after STOP] [--grip M/S2] [--brakes M/S2] [--pass-speed M/S] [--turn-round M]\n");
   return 2;
 }
 
@@ -284,8 +516,16 @@ int main(int argc, char** argv) {
   int period = 6;
   bool trace = false;
   double max_seconds = 150;
+  // Town levels only: after which stop the fuel can is fetched (0: on the way to the first
+  // passenger), the sideways pull trusted in bends, the braking trusted, the speed past a passenger.
+  int can_after = 0;
+  float turn_round = 0;  // m turning round on the spot after a stop is worth; 0: never
+  float town_grip = 12, town_decel = 11, pass_speed = 12;
+  std::string town_options;
   for (int i = 4; i < argc; i += 2) {
     std::string a = argv[i];
+    if (a != "--trace" && a != "--period" && a != "--max-seconds" && i + 1 < argc)
+      town_options += " " + a + " " + argv[i + 1];
     if (a == "--trace") {
       trace = true;
       --i;
@@ -293,6 +533,11 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return usage();
     if (a == "--period") period = std::max(1, std::atoi(argv[i + 1]));
+    else if (a == "--can-after") can_after = std::atoi(argv[i + 1]);
+    else if (a == "--turn-round") turn_round = float(std::atof(argv[i + 1]));
+    else if (a == "--grip") town_grip = float(std::atof(argv[i + 1]));
+    else if (a == "--brakes") town_decel = float(std::atof(argv[i + 1]));
+    else if (a == "--pass-speed") pass_speed = float(std::atof(argv[i + 1]));
     else if (a == "--max-seconds") max_seconds = std::atof(argv[i + 1]);
     else return usage();
   }
@@ -303,7 +548,7 @@ int main(int argc, char** argv) {
   route << "# Mission" << mission << " level " << level
         << " driven from the countdown to its parking finish with ordinary controls.\n"
         << "# Recorded by tests/tools/record_drive.cpp (" << "record_drive " << mission << ' ' << level
-        << " FILE); the controls replay exactly in a headless run.\n";
+        << town_options << " FILE); the controls replay exactly in a headless run.\n";
   if (mission > 1) route << "set-pref int UnlockedMissions " << mission << "\n";
   if (level > 1) route << "set-pref int NewLevel " << level << "\n";
   route << "wait-scene Main_Menu 5\nframes 2\npress MainMenu_Screen/Play\nseconds 0.2\n";
@@ -334,8 +579,88 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto* vc = car->get_component<game::Vehicle_Controller>();
-  Autopilot pilot(level_obj);
-  if (trace) pilot.print();
+  const std::string level_path = "Level_" + std::to_string(level);
+  // A taxi level: its passengers, one after another, then the parking, all over the town's roads.
+  const bool town_mode = w.find_path(level_path + "/Pickup_Zone_1") != nullptr;
+  std::unique_ptr<Autopilot> pilot;
+  std::unique_ptr<Town> town;
+  struct Leg {
+    enum Kind { fuel, passenger, dest, parking } kind;
+    std::string path;
+  };
+  std::vector<Leg> legs;
+  size_t leg = 0;
+  int passengers = 0;
+  game::Passenger_Controller* rider = nullptr;
+  if (town_mode) {
+    sc::Object* rx = w.find_path("Road_X_3");
+    sc::Object* rz = w.find_path("Road_Z_3");
+    if (!rx || !rz) {
+      std::fprintf(stderr, "record_drive: the town's roads are missing\n");
+      return 1;
+    }
+    town = std::make_unique<Town>(rx->transform.position().x, rz->transform.position().z);
+    for (int p = 1; w.find_path(level_path + "/Passenger_" + std::to_string(p)); ++p) {
+      legs.push_back({Leg::passenger, level_path + "/Passenger_" + std::to_string(p)});
+      legs.push_back({Leg::dest, level_path + "/Dest_" + std::to_string(p)});
+      passengers = p;
+    }
+    legs.push_back({Leg::parking, level_path + "/Parking"});
+    // The can fills the tank up again rather than adding to it: fetched later, it lasts longer.
+    if (w.find_path(level_path + "/Fuel_1")) {
+      const size_t at = std::clamp<size_t>(size_t(std::max(can_after, 0)), 0, legs.size() - 1);
+      legs.insert(legs.begin() + long(at), Leg{Leg::fuel, level_path + "/Fuel_1"});
+    }
+  } else {
+    pilot = std::make_unique<Autopilot>(level_obj);
+    if (trace) pilot->print();
+  }
+  // Whether the current town leg is over: the can taken, the passenger aboard, the fare paid.
+  auto leg_over = [&]() -> bool {
+    const Leg& l = legs[leg];
+    if (l.kind == Leg::fuel) return w.find_path(l.path) == nullptr || pilot->reached() + 2 >= pilot->count();
+    if (l.kind == Leg::passenger) return rider && rider->ref_passenger_picked;
+    if (l.kind == Leg::dest) return w.find_path(l.path) == nullptr;
+    return false;
+  };
+  // The line to the current leg's target, from where the car is now.
+  auto plan_leg = [&]() -> bool {
+    // A can taken on the way already is not fetched again.
+    while (leg + 1 < legs.size() && legs[leg].kind == Leg::fuel && !w.find_path(legs[leg].path)) ++leg;
+    const Leg& l = legs[leg];
+    sc::Object* t = w.find_path(l.path);
+    if (!t) return false;
+    sc::Vec3 target = t->transform.position();
+    float pass = 0, speed = 1e9f;
+    bool stop = l.kind == Leg::dest || l.kind == Leg::parking;
+    if (l.kind == Leg::passenger) {
+      rider = t->get_component<game::Passenger_Controller>();
+      // The passenger stands at the roadside: pass close by them, slowly enough to stay on line.
+      const float road_x = std::round(target.x / Town::pitch) * Town::pitch;
+      pass = target.x - road_x - 1.0f;
+      target.x = road_x;
+      speed = pass_speed;
+    }
+    sc::Vec3 fwd = car->transform.forward();
+    fwd.y = 0;
+    std::vector<sc::Vec3> line;
+    std::vector<float> caps;
+    town->uturn_cost = turn_round;
+    const bool may_turn = turn_round > 0 && leg > 0 && (legs[leg - 1].kind == Leg::dest || legs[leg - 1].kind == Leg::passenger);
+    if (!town->plan(car->transform.position(), fwd, target, pass, speed, stop, may_turn, line, caps)) return false;
+    if (l.kind != Leg::fuel)
+      if (sc::Object* can = w.find_path(level_path + "/Fuel_1")) Town::keep_off(can->transform.position(), line, caps);
+    pilot = std::make_unique<Autopilot>(line, caps, stop, town_grip, town_decel);
+    if (trace) {
+      std::fprintf(stderr, "leg %zu: %s\n", leg, l.path.c_str());
+      pilot->print();
+    }
+    return true;
+  };
+  if (town_mode && !plan_leg()) {
+    std::fprintf(stderr, "record_drive: no way over the roads to %s\n", legs[leg].path.c_str());
+    return 1;
+  }
 
   std::ostringstream body;
   Controls held;
@@ -350,8 +675,15 @@ int main(int argc, char** argv) {
   float last_scale = w.time_scale();
   for (; frame < max_frames; ++frame) {
     if (since_change >= period) {
+      if (town_mode && leg + 1 < legs.size() && leg_over()) {
+        ++leg;
+        if (!plan_leg()) {
+          std::fprintf(stderr, "record_drive: no way over the roads to %s\n", legs[leg].path.c_str());
+          return 1;
+        }
+      }
       const float speed = vc ? vc->forward_speed() : 0.f;
-      Controls want = pilot.drive(car, speed, *vc);
+      Controls want = pilot->drive(car, speed, *vc);
       want.throttle = quantised(std::clamp(want.throttle, -1.f, 1.f));
       want.steer = quantised(std::clamp(want.steer, -1.f, 1.f));
       want.brake = quantised(std::clamp(want.brake, 0.f, 1.f));
@@ -376,7 +708,7 @@ int main(int argc, char** argv) {
     if (trace && frame % 15 == 0) {
       const sc::Vec3 p = car->transform.position();
       std::fprintf(stderr, "%7.2f s  point %2zu  at (%7.1f %5.1f %7.1f)  %5.1f m/s  drive %.2f %.2f %.2f\n",
-                   frame / 60.0, pilot.reached(), p.x, p.y, p.z, vc->forward_speed(), held.throttle,
+                   frame / 60.0, pilot->reached(), p.x, p.y, p.z, vc->forward_speed(), held.throttle,
                    held.steer, held.brake);
     }
     game.step(1.0 / 60.0);
@@ -398,7 +730,7 @@ int main(int argc, char** argv) {
   const sc::Vec3 at = car->transform.position();
   std::fprintf(stderr, "record_drive: Mission%d level %d %s after %.2f s of play, track point %zu of %zu, car at (%.1f, %.1f, %.1f), %lld drive lines\n",
                mission, level, done ? "completed" : (failed->active_in_hierarchy() ? "FAILED" : "NOT FINISHED"),
-               (frame + 1) / 60.0, pilot.reached(), pilot.count(), at.x, at.y, at.z, drives);
+               (frame + 1) / 60.0, pilot->reached(), pilot->count(), at.x, at.y, at.z, drives);
   if (!done) return 1;
   flush();
   // A few frames more, and the level's end as the player sees it.
@@ -408,6 +740,8 @@ int main(int argc, char** argv) {
       << "expect active Game_Failed no\n"
       << "expect timescale 0\n"
       << "expect pref NewLevel >= " << level + 1 << "\n";
+  // Every fare was paid on the way: each destination went when its passenger got out.
+  for (int p = 1; p <= passengers; ++p) out << "expect exists " << level_path << "/Dest_" << p << " no\n";
   if (!out) {
     std::fprintf(stderr, "record_drive: cannot write %s\n", out_path.c_str());
     return 1;
