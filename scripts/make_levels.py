@@ -472,13 +472,17 @@ def taxi_level(n, k, count, center, rng):
         bonus = round(22 - k + 6 * p, 1)
         cash = 40 + 10 * k + 20 * p
         base = f"Level_{n}/"
+        # Every stop holds a fuel can: the town is wide, and a tank lasts 40 s, so a good run
+        # refills at each pick-up and each destination (the destination's can shows with it).
         children.append(obj(f"Pickup_Zone_{p}", tag="start", pos=[pick_at[0], 0, pick_at[2]],
                             comps=[box_col([10, 3, 10], trigger=True, center=[0, 1.5, 0])], children=[
-                                obj("Pickup_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [0.2, 0.5, 1, 0.5])])]))
+                                obj("Pickup_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [0.2, 0.5, 1, 0.5])]),
+                                obj("Pickup_Fuel", prefab="FuelCan", pos=[0, 1.0, 0])]))
         children.append(obj(f"Dest_{p}", tag="dest", active=False, pos=[dest_at[0], 0, dest_at[2]],
                             comps=[box_col([10, 3, 10], trigger=True, center=[0, 1.5, 0])], children=[
                                 obj("Dest_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [1, 0.6, 0.1, 0.6])]),
-                                obj("Dest_Beacon", pos=[0, 6, 0], scale=[1, 12, 1], comps=[mesh("cylinder", [1, 0.6, 0.1, 0.5])])]))
+                                obj("Dest_Beacon", pos=[0, 6, 0], scale=[1, 12, 1], comps=[mesh("cylinder", [1, 0.6, 0.1, 0.5])]),
+                                obj("Dest_Fuel", prefab="FuelCan", pos=[0, 1.0, 0])]))
         children.append(obj(f"Passenger_Out_{p}", pos=[dest_at[0] + 12, 0, dest_at[2] + 12]))
         children.append(obj(f"Passenger_{p}", prefab="Passenger", active=(p == 1), pos=[pick_at[0] + 6, 0, pick_at[2]], comps=[
             {"type": "Passenger_Controller", "ref_self_Starting_POS": base + f"Pickup_Zone_{p}",
