@@ -4,6 +4,8 @@
 // Counters: frame time median, p99 and max in milliseconds, and draw calls per frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_stats.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -47,12 +49,7 @@ void run(benchmark::State& state, bool level) {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     calls += game.desktop()->renderer()->draw_calls();
   }
-  std::sort(ms.begin(), ms.end());
-  auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * (ms.size() - 1) + 0.5))]; };
-  state.counters["median_ms"] = pct(0.5);
-  state.counters["p99_ms"] = pct(0.99);
-  state.counters["max_ms"] = ms.back();
-  state.counters["draw_calls"] = double(calls) / double(ms.size());
+  report_frames(state, ms, calls);
 }
 
 void BM_MainMenu(benchmark::State& state) { run(state, false); }

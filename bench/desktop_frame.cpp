@@ -4,6 +4,8 @@
 // Counters: frame time median, p99 and max in milliseconds, and draw calls per frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_stats.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -171,12 +173,7 @@ void run(benchmark::State& state, void (*build)(Rig&), const char* shot_name) {
   }
   if (const char* dir = std::getenv("DESKTOP_BENCH_SHOTS"))
     rig.desk->screenshot(std::string(dir) + "/" + shot_name + ".png");
-  std::sort(ms.begin(), ms.end());
-  auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * (ms.size() - 1) + 0.5))]; };
-  state.counters["median_ms"] = pct(0.5);
-  state.counters["p99_ms"] = pct(0.99);
-  state.counters["max_ms"] = ms.back();
-  state.counters["draw_calls"] = double(calls) / double(ms.size());
+  report_frames(state, ms, calls);
 }
 
 void BM_MenuFrame(benchmark::State& state) { run(state, build_menu, "menu"); }
