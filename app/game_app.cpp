@@ -20,7 +20,7 @@
 #include "engine/store/prefs.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
-#include "game/core/game.h"
+#include "game/game.h"
 
 
 namespace app {

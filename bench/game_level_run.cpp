@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game.h"
+#include "game/game.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"

@@ -1,10 +1,12 @@
 #include "game/level/level.h"
 
+#include "game/level/drive_controls.h"
 #include "game/level/gameplay_panels.h"
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/player_handler.h"
 #include "game/level/scene_organiser.h"
+#include "game/level/vehicle_controller.h"
 #include "game/level/vortel.h"
 
 namespace game {
@@ -15,5 +17,7 @@ void register_level() {
   register_player_handler();
   register_passenger_controller();
   register_gameplay_panels();
+  register_vehicle();
+  register_drive_controls();
 }
 }  // namespace game

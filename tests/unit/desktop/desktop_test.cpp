@@ -474,22 +474,31 @@ TEST_F(DesktopTest, ModelMeshIsDrawnInItsBaseColour) {
 }
 
 TEST(DesktopText, FontChoiceFollowsLanguageAndCharacters) {
+  // The rule, not the machine's files: the chosen font covers the text, and for Chinese and
+  // Japanese it covers their script even when the text itself is Latin.
   struct Case {
     const char* language;
     const char* text;
-    const char* file_part;
+    const char32_t* must_cover;
   };
   const Case cases[] = {
-      {"", "你好", "wqy"},          // CJK text without a language still gets the CJK font
-      {"en", "日本語です", "wqy"},
-      {"zh-cn", "Coins", "wqy"},
-      {"ja", "Start", "wqy"},
-      {"en", "Start", "DejaVuSans"},
-      {"ar", "ابدأ", "DejaVuSans"},
+      {"", "你好", U"你好"},  // CJK text without a language still gets a CJK font
+      {"en", "日本語です", U"日本語です"},
+      {"zh-cn", "Coins", U"Coins你"},
+      {"ja", "Start", U"Startス"},
+      {"en", "Start", U"Start"},
+      {"ar", "ابدأ", U"\u0627\u0628\uFE8D"},
   };
+  FontCache fonts;
+  ASSERT_TRUE(fonts.ok());
   for (const Case& c : cases) {
     FontFile f = choose_font(c.language, c.text);
-    EXPECT_NE(f.path.find(c.file_part), std::string::npos) << c.language << " " << c.text << " -> " << f.path;
+    ASSERT_FALSE(f.path.empty()) << c.language << " " << c.text;
+    TTF_Font* font = fonts.font(f, 24);
+    ASSERT_NE(font, nullptr) << f.path;
+    for (const char32_t* p = c.must_cover; *p; ++p)
+      EXPECT_TRUE(TTF_GlyphIsProvided32(font, *p))
+          << c.language << " " << c.text << " -> " << f.path << " lacks U+" << std::hex << uint32_t(*p);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/game.h"
+#include "game/game.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"

@@ -1,0 +1,29 @@
+// The game's top: each folder registers its own components, and this is the one place that
+// knows them all.
+#include "game/game.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/gfx/gfx.h"
+#include "engine/physics/components.h"
+#include "engine/ui/ui.h"
+#include "game/audio/audio.h"
+#include "game/core/core.h"
+#include "game/host/host.h"
+#include "game/level/level.h"
+#include "game/menus/menus.h"
+
+namespace game {
+void register_all() {
+  sc::register_physics_components();
+  sc::register_ui_components();
+  sc::register_anim_components();
+  sc::register_audio_components();
+  sc::register_gfx_components();
+  register_core();
+  register_audio();
+  register_host();
+  register_menus();
+  register_level();
+}
+}  // namespace game
