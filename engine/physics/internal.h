@@ -2,6 +2,7 @@
 // What the physics module keeps per collider, body and object; shared by its own sources only.
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,24 @@ enum Group : int {
   kAll = 31,
 };
 int mask_for(int group);
+
+// Steps a whole number of equal substeps each call: the library's own accumulator would drift
+// and take one substep this call and three the next.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void step_exact(btScalar dt, int n) {
+    btScalar fixed = dt / btScalar(n);
+    m_localTime = fixed * btScalar(0.5);
+    stepSimulation(dt, n, fixed);
+  }
+};
+
+// Every object of the subtree, depth first.
+inline void walk(Object* o, const std::function<void(Object*)>& fn) {
+  fn(o);
+  for (auto& ch : o->children()) walk(ch.get(), fn);
+}
 
 // User index on simulation objects telling what the user pointer is.
 enum Tag : int { kTagCollider = 1, kTagBody = 2 };
