@@ -12,6 +12,7 @@
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/desktop/desktop.h"
+#include "engine/locale/localisation.h"
 #include "engine/physics/physics.h"
 #include "engine/services/clock.h"
 #include "engine/services/host.h"
@@ -66,6 +67,7 @@ GameApp::GameApp(const Options& options)
   register_all_components();
   const std::string content = content_dir();
 
+  sc::localisation().load(content + "/locale");
   settings_ = std::make_unique<sc::Settings>();
   settings_->load(content + "/settings.json", data_dir_.path() + "/settings.json");
   if (options_.script) {
