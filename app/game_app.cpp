@@ -104,6 +104,7 @@ GameApp::GameApp(const Options& options)
   s.data_dir = data_dir_.path();
   s.headless = options_.headless;
   s.quit = [this] { quit_ = true; };
+  s.open_url = [this](const std::string& url) { return host_->open_link(url); };
 
   services_system_ = std::make_unique<ServicesSystem>(*this, *web_);
   world_->add_system(services_system_.get());

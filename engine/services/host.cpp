@@ -82,6 +82,17 @@ bool DesktopHost::open_page(const std::string& url_setting, std::string* error) 
     log::warn("host: " + *error);
     return false;
   }
+  return open_link(url, error);
+}
+
+bool DesktopHost::open_link(const std::string& url, std::string* error) {
+  std::string dummy;
+  if (!error) error = &dummy;
+  if (!is_web_address(url)) {
+    *error = "refused to open \"" + url + "\": only http and https pages are opened";
+    log::warn("host: " + *error);
+    return false;
+  }
   pages_.push_back(url);
   if (!settings_.get_bool("host.open_pages", true)) return true;
   pid_t pid = 0;

@@ -78,6 +78,10 @@ class DesktopHost : public HostRuntime {
   void deliver_due(double now_real);
   // Whether a rewarded video is "showing" (granted and not yet answered).
   bool video_playing() const;
+  // The desktop's open-link operation (not a host request): an http or https address opens in
+  // the browser without a shell, unless host.open_pages is off; it is then only recorded in
+  // pages(). Any other address is refused with *error and a warning.
+  bool open_link(const std::string& url, std::string* error = nullptr);
 
   // How many requests with that method name were made.
   int count(const std::string& method) const;

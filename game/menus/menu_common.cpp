@@ -22,6 +22,10 @@ bool menu_shown(const sc::Ref<sc::Object>& obj) {
   return o && o->active_in_hierarchy();
 }
 
+void start_button_routine(sc::Component& c, sc::Routine r) {
+  c.start_routine(std::move(r), sc::RoutineEnd::kWhenDestroyed);
+}
+
 void MenuPanel::Close() {
   menu_click_sound();
   object()->set_active(false);

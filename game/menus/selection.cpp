@@ -90,7 +90,7 @@ void Level_SelectionUI::changeSprite(int levelno) {
   Game_Controller::Instance()->selected_Level = levelno;
 }
 
-void Level_SelectionUI::ButtonClicked(int levelNO) { start_routine(level_click(levelNO)); }
+void Level_SelectionUI::ButtonClicked(int levelNO) { start_button_routine(*this, level_click(levelNO)); }
 
 sc::Routine Level_SelectionUI::level_click(int levelNO) {
   menu_click_sound();
@@ -98,7 +98,7 @@ sc::Routine Level_SelectionUI::level_click(int levelNO) {
   changeSprite(levelNO);
 }
 
-void Level_SelectionUI::BasicButtonClick(std::string name) { start_routine(basic_click(std::move(name))); }
+void Level_SelectionUI::BasicButtonClick(std::string name) { start_button_routine(*this, basic_click(std::move(name))); }
 
 sc::Routine Level_SelectionUI::basic_click(std::string name) {
   menu_click_sound();
@@ -144,7 +144,7 @@ void Mission_SelectionUI::start() {
   }
 }
 
-void Mission_SelectionUI::ButtonClicked(int missionNO) { start_routine(mission_click(missionNO)); }
+void Mission_SelectionUI::ButtonClicked(int missionNO) { start_button_routine(*this, mission_click(missionNO)); }
 
 sc::Routine Mission_SelectionUI::mission_click(int missionNO) {
   menu_click_sound();

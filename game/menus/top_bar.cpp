@@ -47,7 +47,7 @@ void TopBarUI::update() {
 
 void TopBarUI::ButtonClicked(std::string name) {
   if (Constants::isDialougeScreen) return;
-  start_routine(click(std::move(name)));
+  start_button_routine(*this, click(std::move(name)));
 }
 
 sc::Routine TopBarUI::click(std::string name) {
@@ -148,7 +148,7 @@ void MainMenuUI::on_disable() {
 
 void MainMenuUI::ButtonClicked(std::string name) {
   menu_interstitial();
-  start_routine(click(std::move(name)));
+  start_button_routine(*this, click(std::move(name)));
 }
 
 sc::Routine MainMenuUI::click(std::string name) {
