@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/content_dir.h"
 #include "app/playtest/runner.h"
 #include "app/playtest_world.h"
 #include "engine/audio/audio.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 volatile std::sig_atomic_t g_interrupted = 0;
-
-std::string content_dir() {
-  if (const char* env = std::getenv("STUNTCAB_CONTENT_DIR"); env && *env) return env;
-  return STUNTCAB_CONTENT_DIR;
-}
 
 // Joins the frame's beginning for what lives outside the object model: the device clock moves
 // with unscaled time, the host's answers arrive, finished downloads are taken up.
