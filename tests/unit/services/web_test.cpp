@@ -173,14 +173,16 @@ TEST(Web, ProbeAndRefusedConnections) {
 
 TEST(Web, OnlyHttpAndHttpsAddressesAreRequested) {
   sc::Web web;
-  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "garbage", "", "http://", "gopher://127.0.0.1/",
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "garbage", "http://", "gopher://127.0.0.1/",
                           " http://127.0.0.1/", "httpx://127.0.0.1/"}) {
     auto r = web.get_text(url);
     ASSERT_TRUE(r->done()) << url;  // at once, without a poll
     EXPECT_FALSE(r->ok());
     EXPECT_EQ(r->error(), "only http and https addresses are requested") << url;
   }
+  EXPECT_EQ(web.get_text("")->error(), "no address is set");
   EXPECT_EQ(web.pending(), 0u);
+  EXPECT_FALSE(web.started());  // nothing refused ever loads the web library
 }
 
 }  // namespace
