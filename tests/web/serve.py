@@ -13,6 +13,8 @@ default) it answers:
     /404/ANYTHING         404 Not Found
     /hang/ANYTHING        takes the request and never answers (the client must time out)
     /truncated/PATH       the first half of what PATH would give, sent as if it were all of it
+    /unsized/PATH         what PATH would give, without saying its length (the end of the
+                          connection ends it)
 
 A path that leaves the folder is refused like any missing file.
 """
@@ -75,6 +77,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def answer(self, head):
         path = self.path.split("?", 1)[0]
+        unsized = path.startswith("/unsized/")
+        if unsized:
+            path = path[len("/unsized"):]
         found = self.body_for(path)
         if found is None:
             stopping.wait()
@@ -83,7 +88,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         status, kind, data = found
         self.send_response(status)
         self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(data)))
+        if unsized:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         if not head:
             self.wfile.write(data)
