@@ -142,7 +142,7 @@ void Web::poll() {
     q.too_large_ = r.too_large;
     q.error_ = std::move(r.error);
     q.text_ = std::move(r.text);
-    q.image_ = std::move(r.image);
+    if (r.image) q.image_ = std::move(r.image);
     q.done_ = true;
     --pending_;
     if (q.too_large_) log::warn("web: refused: " + q.error_);
@@ -285,9 +285,10 @@ Web::Result Web::finish(Transfer& t, int code) {
     if (pixels) stbi_image_free(pixels);
     return r;
   }
-  r.image.width = w;
-  r.image.height = h;
-  r.image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  r.image = std::make_shared<WebImage>();
+  r.image->width = w;
+  r.image->height = h;
+  r.image->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
   r.ok = true;
   return r;

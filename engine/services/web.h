@@ -27,7 +27,7 @@ using WebImage = Bitmap;
 struct WebLimits {
   double timeout_seconds = 10;       // connecting and receiving together
   size_t max_body_bytes = 4u << 20;  // larger answers are refused
-  int max_image_side = 4096;         // pictures wider or taller are refused before decoding
+  int max_image_side = 2048;         // pictures wider or taller are refused before decoding
 };
 
 // One request; read it on the main thread once done() holds.
@@ -42,7 +42,9 @@ class WebRequest {
   // The body of a text request, byte for byte as it came.
   const std::string& text() const { return text_; }
   // The picture of an image request.
-  const WebImage& image() const { return image_; }
+  const WebImage& image() const { return *image_; }
+  // The same picture, to keep without a copy (an interface picture made of it).
+  const std::shared_ptr<const WebImage>& shared_image() const { return image_; }
   // The address asked for.
   const std::string& url() const { return url_; }
   // Whether it was refused for bringing more than the limits allow.
@@ -56,7 +58,7 @@ class WebRequest {
   bool too_large_ = false;
   std::string error_;
   std::string text_;
-  WebImage image_;
+  std::shared_ptr<const WebImage> image_ = std::make_shared<const WebImage>();
 };
 
 // The web service; one per game, created and polled on the main thread.
@@ -111,7 +113,7 @@ class Web {
     bool too_large = false;
     std::string error;
     std::string text;
-    WebImage image;
+    std::shared_ptr<WebImage> image;
   };
   struct Transfer;
   static size_t on_data(char* data, size_t size, size_t count, void* transfer);

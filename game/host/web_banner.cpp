@@ -51,10 +51,10 @@ std::string query_escaped(const std::string& s) {
 
 }  // namespace
 
-std::shared_ptr<const sc::Picture> picture_from_download(const sc::Bitmap& image) {
-  auto bitmap = std::make_shared<sc::Bitmap>(image);
-  sc::Rect whole{{0, 0}, {static_cast<float>(image.width), static_cast<float>(image.height)}};
-  return sc::Picture::make(std::move(bitmap), whole, {0, 0});
+std::shared_ptr<const sc::Picture> picture_from_download(std::shared_ptr<const sc::Bitmap> image) {
+  if (!image) return nullptr;
+  sc::Rect whole{{0, 0}, {static_cast<float>(image->width), static_cast<float>(image->height)}};
+  return sc::Picture::make(std::move(image), whole, {0, 0});
 }
 
 std::string store_page_address() {
@@ -94,7 +94,7 @@ sc::Routine WebTextFileChecker::CallFinal() {
   auto answer = get_image(url);
   co_await answer;
   std::shared_ptr<const sc::Picture> picture;
-  if (answer->ok()) picture = picture_from_download(answer->image());
+  if (answer->ok()) picture = picture_from_download(answer->shared_image());
   if (!picture) {
     sc::log::note("PLEASE ADD IMAGE TO SERVER");
     co_return;
@@ -128,7 +128,7 @@ sc::Routine ExampleClass::load() {
   auto answer = get_image(url);
   co_await answer;
   if (!answer->ok()) co_return;
-  auto picture = picture_from_download(answer->image());
+  auto picture = picture_from_download(answer->shared_image());
   if (!picture) co_return;
   if (sc::Image* i = img.get()) i->picture = std::move(picture);
   sc::send_message(target.get(), "ref_OpenPoPUP", {}, /*require_receiver=*/true);

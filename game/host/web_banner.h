@@ -38,7 +38,7 @@ inline constexpr const char* kProbePort = "web.probe_port";
 }  // namespace web_settings
 
 // The picture a download makes: the whole image, pivot at its lower-left corner.
-std::shared_ptr<const sc::Picture> picture_from_download(const sc::Bitmap& image);
+std::shared_ptr<const sc::Picture> picture_from_download(std::shared_ptr<const sc::Bitmap> image);
 
 // The banner: shows itself after a few seconds, takes its picture from the server when it can,
 // fetches the link file, and opens the promoted game's store page when pressed.
