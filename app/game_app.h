@@ -13,6 +13,7 @@ class Store;
 class Settings;
 class DeviceClock;
 class Web;
+class LinkOpener;
 class DesktopHost;
 class AudioSystem;
 class PhysicsSystem;
@@ -45,6 +46,7 @@ class GameApp {
   sc::Settings& settings() { return *settings_; }
   sc::DeviceClock& clock() { return *clock_; }
   sc::DesktopHost& host() { return *host_; }
+  sc::LinkOpener& links() { return *links_; }
   sc::AudioSystem& audio() { return *audio_; }
   double real_seconds() const { return real_seconds_; }
   // The window, or null when headless.
@@ -60,6 +62,7 @@ class GameApp {
   std::unique_ptr<sc::Settings> settings_;
   std::unique_ptr<sc::DeviceClock> clock_;
   std::unique_ptr<sc::Web> web_;
+  std::unique_ptr<sc::LinkOpener> links_;
   std::unique_ptr<sc::DesktopHost> host_;
   std::unique_ptr<sc::World> world_;
   std::unique_ptr<sc::System> services_system_;

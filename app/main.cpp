@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/content_dir.h"
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/base/log.h"
@@ -15,14 +16,9 @@
 
 namespace {
 
-std::string content_dir() {
-  if (const char* env = std::getenv("STUNTCAB_CONTENT_DIR"); env && *env) return env;
-  return STUNTCAB_CONTENT_DIR;
-}
-
 int check_content() {
   app::register_all_components();
-  sc::SceneBuilder builder(content_dir());
+  sc::SceneBuilder builder(app::content_dir());
   auto errors = builder.check_all();
   for (auto& e : errors) std::cout << e << "\n";
   std::cout << (errors.empty() ? "content ok" : std::to_string(errors.size()) + " errors") << "\n";

@@ -10,6 +10,7 @@
 #include "engine/physics/components.h"
 #include "engine/services/clock.h"
 #include "engine/services/host.h"
+#include "engine/services/links.h"
 #include "engine/services/settings.h"
 #include "engine/store/store.h"
 #include "engine/ui/controls.h"
@@ -33,6 +34,8 @@ T* first_below(sc::Object* o) {
 }
 
 const char* kNotInLevel = "there is no driven car: no level is loaded";
+// What `expect requests` calls the pages opened with the desktop's open-link operation.
+constexpr std::string_view kOpenLink = "open-link";
 }  // namespace
 
 sc::Object* PlaytestWorld::object(playtest::ObjectId id) const {
@@ -109,8 +112,15 @@ std::string PlaytestWorld::describe(playtest::ObjectId id) const {
   s << "]";
   if (auto* l = o->get_component<sc::Label>()) s << " text=\"" << l->text() << "\"";
   if (auto* i = o->get_component<sc::Image>())
+  {
     s << " fill=" << i->fill_amount() << " color=(" << i->color.r << ", " << i->color.g << ", " << i->color.b
       << ", " << i->color.a << ")";
+    // Which picture it shows: a content file, or one made at run time, by its size and pivot.
+    if (const sc::Picture* p = i->picture.get())
+      s << " picture=" << p->width() << "x" << p->height() << " pivot=(" << p->pivot.x << ", " << p->pivot.y << ")";
+    else if (!i->sprite.empty())
+      s << " sprite=" << i->sprite;
+  }
   if (auto* b = o->get_component<sc::Button>()) s << " interactable=" << (b->interactable ? "yes" : "no");
   sc::Vec3 p = o->transform.position();
   s << " position=(" << p.x << ", " << p.y << ", " << p.z << ")";
@@ -224,6 +234,8 @@ void PlaytestWorld::clock_set(const playtest::DateTime& t) {
 void PlaytestWorld::clock_advance(double seconds) { app_.clock().advance(seconds); }
 
 long long PlaytestWorld::request_count(std::string_view method) const {
+  // The desktop's open-link operation is counted beside the host's requests.
+  if (method == kOpenLink) return static_cast<long long>(app_.links().opened().size());
   return app_.host().count(std::string(method));
 }
 long long PlaytestWorld::sound_count(std::string_view clip) const {
@@ -231,6 +243,7 @@ long long PlaytestWorld::sound_count(std::string_view clip) const {
 }
 void PlaytestWorld::clear_counters() {
   app_.host().clear();
+  app_.links().clear();
   app_.audio().clear_counts();
 }
 

@@ -170,9 +170,10 @@ def main_menu():
         label("Title", "Stunt Cab", rect((0.5, 1), pos=(0, -175), size=(900, 120)), 96, ORANGE),
         label("Subtitle", "Drive, park, earn gold", rect((0.5, 1), pos=(0, -250), size=(900, 50)), 32, INK),
         button("Play", "PLAY", rect((0.5, 0.5), pos=(0, 10), size=(420, 120)), GREEN, clicked("Play"), 64),
-        button("Hunt", "HUNT", rect((0.5, 0.5), pos=(-380, 10), size=(260, 100)), ORANGE, clicked("Hunt"), 44),
-        button("Weapons", "Weapons", rect((0.5, 0.5), pos=(380, 10), size=(260, 100)), [0.4, 0.42, 0.5, 1],
-               clicked("Weapons"), 40),
+        # The hunt's two entries, left of PLAY (the web banner stands on its right).
+        button("Hunt", "HUNT", rect((0.5, 0.5), pos=(-390, 45), size=(260, 64)), ORANGE, clicked("Hunt"), 36),
+        button("Weapons", "Weapons", rect((0.5, 0.5), pos=(-390, -25), size=(260, 64)), [0.4, 0.42, 0.5, 1],
+               clicked("Weapons"), 34),
         button("Setting", "Settings", row(0, -120), BLUE, clicked("Setting")),
         button("FreeCoins", "Free Coins", row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK),
         button("Daily_Reward", "Daily Reward", row(2, -120), PURPLE, clicked("Daily_Reward")),
@@ -183,7 +184,26 @@ def main_menu():
         button("RateUs", "Rate Us", row(1, -230), [0.45, 0.52, 0.62, 1], clicked("RateUs")),
         button("Game_Featured", "Featured", row(2, -230), [0.45, 0.52, 0.62, 1], clicked("Game_Featured")),
         button("Exit", "Exit", row(3, -230), RED, clicked("Exit")),
+        web_banner(),
     ], active=True)
+
+
+def web_banner():
+    """The promoted game's banner beside PLAY. Its picture (and the badge on it) is hidden until
+    the banner shows itself a few seconds in; either may be replaced by a downloaded picture. A
+    press opens the promoted game's store page. The addresses are settings (content/settings.json)."""
+    b = "Web_Banner"
+    return obj(b, [
+        rect((0.5, 0.5), pos=(400, 25), size=(300, 140)),
+        {"type": "WebTextFileChecker", "img": b + "/Banner_Image", "target": b},
+        {"type": "ExampleClass", "img": b + "/Banner_Badge", "target": b},
+    ], [
+        obj("Banner_Image", [full(), image(WHITE, "Menu_Banner", preserve_aspect=True, enabled=False),
+                             {"type": "Button", "on_click": [call(b, "OpenRealLink")]}], [
+            obj("Banner_Badge", [rect((1, 1), pos=(10, 10), size=(58, 58), pivot=(1, 1)),
+                                 image(WHITE, "Menu_Banner_Badge", preserve_aspect=True, raycast_target=False)]),
+        ], active=False),
+    ])
 
 
 def levels_screen():
@@ -814,6 +834,91 @@ def car_picture(colour):
     return w, h, pixel
 
 
+# A 5 x 7 pixel font for the few letters the banner's picture spells.
+GLYPHS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "W": ["10001", "10001", "10001", "10101", "10101", "10101", "01010"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+    "2": ["01110", "10001", "00001", "00110", "01000", "10000", "11111"],
+    "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
+    " ": ["00000"] * 7,
+}
+
+
+def text_mask(text, scale):
+    """The pixels a text covers, as a set of (x, y) from its top-left corner, and its width."""
+    cells = set()
+    for i, ch in enumerate(text):
+        for gy, row_ in enumerate(GLYPHS[ch]):
+            for gx, bit in enumerate(row_):
+                if bit == "1":
+                    for dx in range(scale):
+                        for dy in range(scale):
+                            cells.add(((i * 6 + gx) * scale + dx, gy * scale + dy))
+    return cells, (len(text) * 6 - 1) * scale
+
+
+def banner_picture():
+    """The banner's built-in picture: a cab leaping a ramp at dusk, with the promoted game's name."""
+    w, h = 300, 140
+    title, tw = text_mask("STUNT CAB 2", 3)
+    sub, sw = text_mask("PLAY FREE NOW!", 2)
+    tx, ty = (w - tw) // 2, 12
+    sx, sy = (w - sw) // 2, 112
+    def pixel(x, y):
+        if (x - tx, y - ty) in title:
+            return (255, 214, 60, 255)
+        if (x - tx - 2, y - ty - 2) in title:
+            return (90, 30, 20, 255)  # the title's drop shadow
+        if (x - sx, y - sy) in sub:
+            return (255, 255, 255, 255)
+        if y >= 100:
+            return (40, 44, 60, 255)  # the road under the caption
+        if 96 <= y < 100:
+            return (250, 250, 250, 255) if (x // 16) % 2 == 0 else (40, 44, 60, 255)
+        # The ramp: a wedge rising to the right, with the cab in the air beyond it.
+        if 150 <= x <= 210 and y >= 96 - (x - 150) * 0.45:
+            return (120, 70, 40, 255)
+        cx, cy = 236, 62
+        if cx - 28 <= x <= cx + 28 and cy - 6 <= y <= cy + 8:
+            return (250, 200, 20, 255)
+        if cx - 14 <= x <= cx + 12 and cy - 18 <= y < cy - 6:
+            return (170, 215, 245, 255) if cx - 10 <= x <= cx + 8 and y > cy - 16 else (200, 150, 10, 255)
+        for wx in (cx - 17, cx + 17):
+            if (x - wx) ** 2 + (y - cy - 10) ** 2 <= 49:
+                return (25, 25, 25, 255)
+        t = y / 96.0  # the sky, from deep blue down to a warm horizon
+        return (int(40 + 215 * t), int(60 + 90 * t), int(140 - 60 * t), 255)
+    return w, h, pixel
+
+
+def badge_picture():
+    """A round red badge with "NEW" on it, for the banner's corner."""
+    w = h = 64
+    word, ww = text_mask("NEW", 2)
+    wx, wy = (w - ww) // 2, (h - 14) // 2
+    def pixel(x, y):
+        d = (x - 31.5) ** 2 + (y - 31.5) ** 2
+        if d > 31 ** 2:
+            return (0, 0, 0, 0)
+        if (x - wx, y - wy) in word:
+            return (255, 255, 255, 255)
+        return (200, 30, 40, 255) if d > 27 ** 2 else (235, 60, 50, 255)
+    return w, h, pixel
+
+
 def write_pictures():
     os.makedirs(TEXTURES, exist_ok=True)
     write_png(os.path.join(TEXTURES, "Menu_Level_Normal.png"), 96, 96,
@@ -823,6 +928,9 @@ def write_pictures():
     for i, (_, _, colour) in enumerate(CARS):
         w, h, pixel = car_picture(colour)
         write_png(os.path.join(TEXTURES, f"Menu_Car_{i}.png"), w, h, pixel)
+    for name, picture in (("Menu_Banner", banner_picture), ("Menu_Banner_Badge", badge_picture)):
+        w, h, pixel = picture()
+        write_png(os.path.join(TEXTURES, name + ".png"), w, h, pixel)
     art = menu_art
     pictures = {"Menu_Switch_On": art.switch(True), "Menu_Switch_Off": art.switch(False),
                 "Menu_Slider_Knob": art.slider_knob(),

@@ -14,5 +14,6 @@ void info(std::string_view msg) {
 }
 void warn(std::string_view msg) { put("warning: ", msg); }
 void error(std::string_view msg) { put("error: ", msg); }
+void note(std::string_view msg) { put("", msg); }
 void set_quiet(bool quiet) { g_quiet = quiet; }
 }  // namespace sc::log

@@ -332,6 +332,7 @@ Renderer::~Renderer() {
   }
   for (auto& [_, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [_, t] : texts_) glDeleteTextures(1, &t.tex.id);
+  for (auto& [_, b] : bitmaps_) glDeleteTextures(1, &b.tex.id);
   glDeleteTextures(1, &white_);
   glDeleteVertexArrays(1, &quad_vao_);
   glDeleteVertexArrays(1, &empty_vao_);
@@ -459,6 +460,30 @@ const Renderer::Texture* Renderer::texture(const std::string& name) {
   return &t;
 }
 
+const Renderer::Texture* Renderer::bitmap_texture(const std::shared_ptr<const Bitmap>& bitmap) {
+  if (!bitmap) return nullptr;
+  BitmapEntry& e = bitmaps_[bitmap.get()];
+  if (e.tex.id && e.source.lock() == bitmap) return &e.tex;
+  // New, or a new bitmap where a freed one stood.
+  if (e.tex.id) glDeleteTextures(1, &e.tex.id);
+  e.source = bitmap;
+  e.tex = {};
+  glGenTextures(1, &e.tex.id);
+  e.tex.w = bitmap->width;
+  e.tex.h = bitmap->height;
+  glBindTexture(GL_TEXTURE_2D, e.tex.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  // Rows top first, as they are held; the quad's texture coordinates say so.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.tex.w, e.tex.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return &e.tex;
+}
+
 const Renderer::Texture* Renderer::text(const FontFile& font, int px, const std::string& s) {
   auto key = std::make_tuple(font.path, font.index, px, s);
   if (auto it = texts_.find(key); it != texts_.end()) {
@@ -492,6 +517,14 @@ void Renderer::trim_text_cache() {
     if (frame_ - it->second.used > 300) {
       glDeleteTextures(1, &it->second.tex.id);
       it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.tex.id);
+      it = bitmaps_.erase(it);
     } else {
       ++it;
     }
@@ -771,14 +804,16 @@ void Renderer::draw_particles(const Mat4& view_proj, const Mat4& cam_pose) {
 }
 
 void Renderer::draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, bool text_rows, int fill_method,
-                            float fill_amount, int fill_origin, int w, int h, float angle) {
+                            float fill_amount, int fill_origin, int w, int h, float angle, const Rect* uv) {
   if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
   if (fill_method != Image::kSimple && fill_amount <= 0) return;
   glUniform4f(uu_.rect, r.min.x, r.min.y, r.width(), r.height());
   glUniform1f(uu_.angle, angle);
   glUniform2f(uu_.screen, float(w), float(h));
   // Pictures are stored bottom row first, text top row first.
-  if (text_rows)
+  if (uv)
+    glUniform4f(uu_.uv, uv->min.x, uv->min.y, uv->max.x, uv->max.y);
+  else if (text_rows)
     glUniform4f(uu_.uv, 0, 0, 1, 1);
   else
     glUniform4f(uu_.uv, 0, 1, 1, 0);
@@ -825,18 +860,31 @@ void Renderer::draw_ui_items(const std::vector<const UiDrawItem*>& items, int w,
     if (const Image* img = item.image) {
       Color c = img->color;
       if (item.button) c = mul(c, item.button->current_color());
-      const Texture* t = texture(img->sprite);
+      const Texture* t = nullptr;
+      Rect uv;
+      Vec2 pic_size;
+      if (const Picture* pic = img->picture.get()) {
+        t = bitmap_texture(pic->bitmap);
+        // The picture's part of a bitmap held top row first, its rectangle counted from below.
+        float bw = float(pic->bitmap->width), bh = float(pic->bitmap->height);
+        uv = Rect{{pic->rect.min.x / bw, (bh - pic->rect.max.y) / bh}, {pic->rect.max.x / bw, (bh - pic->rect.min.y) / bh}};
+        pic_size = pic->rect.size();
+      } else {
+        t = texture(img->sprite);
+        if (t) pic_size = Vec2(t->w, t->h);
+      }
       Rect r = item.rect_window_px;
-      if (t && img->preserve_aspect && t->w > 0 && t->h > 0) {
+      if (t && img->preserve_aspect && pic_size.x > 0 && pic_size.y > 0) {
         // Fit inside, centred.
-        float s = std::min(r.width() / t->w, r.height() / t->h);
-        Vec2 size(t->w * s, t->h * s), mid = r.center();
+        float s = std::min(r.width() / pic_size.x, r.height() / pic_size.y);
+        Vec2 size(pic_size.x * s, pic_size.y * s), mid = r.center();
         r = Rect{mid - size * 0.5f, mid + size * 0.5f};
       }
       // A turned picture (the on-screen steering wheel) turns about its centre.
       float z = item.obj->transform.euler().z;
       float angle = glm::radians(z > 180 ? z - 360 : z);
-      draw_ui_quad(r, c, t, false, img->fill_method, img->fill_amount(), img->fill_origin, w, h, angle);
+      draw_ui_quad(r, c, t, false, img->fill_method, img->fill_amount(), img->fill_origin, w, h, angle,
+                   img->picture && t ? &uv : nullptr);
     }
     if (focus_ && item.obj == focus_) {
       // The keyboard focus: a bright frame just outside the button, under its own text.

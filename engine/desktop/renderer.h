@@ -76,6 +76,11 @@ class Renderer {
     Texture tex;
     long long used = 0;
   };
+  // A picture made at run time; its texture goes when the last picture of it has gone.
+  struct BitmapEntry {
+    std::weak_ptr<const Bitmap> source;
+    Texture tex;
+  };
 
   // Per-instance values, as the mesh shader reads them.
   struct Instance {
@@ -106,6 +111,7 @@ class Renderer {
   void make_shadow_target();
   const GpuMesh* mesh(const std::string& name);
   const Texture* texture(const std::string& name);
+  const Texture* bitmap_texture(const std::shared_ptr<const Bitmap>& bitmap);
   const Texture* text(const FontFile& font, int px, const std::string& s);
   void gather_meshes(const Vec3& cam_pos);
   void upload(const Batch& b);
@@ -115,8 +121,10 @@ class Renderer {
   void draw_particles(const Mat4& view_proj, const Mat4& cam_pose);
   void begin_ui(int w, int h);
   void draw_ui_items(const std::vector<const UiDrawItem*>& items, int w, int h);
+  // `uv`, when given, is the texture's part shown: the coordinates at the rectangle's top-left
+  // corner (min) and bottom-right corner (max).
   void draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, bool text_rows, int fill_method,
-                    float fill_amount, int fill_origin, int w, int h, float angle = 0);
+                    float fill_amount, int fill_origin, int w, int h, float angle = 0, const Rect* uv = nullptr);
   void draw_text(const std::string& s, float px, Vec2 center, const Color& c, int w, int h);
   void draw_frame(const Rect& r, float thickness, const Color& c, int w, int h);
   void draw_panel(int w, int h);
@@ -148,6 +156,7 @@ class Renderer {
   GLuint white_ = 0;
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::unordered_map<std::string, Texture> textures_;
+  std::unordered_map<const Bitmap*, BitmapEntry> bitmaps_;
   std::map<std::tuple<std::string, int, int, std::string>, TextEntry> texts_;
   std::unique_ptr<FontCache> fonts_;
   int draw_calls_ = 0;

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/services/links.h"
+
 namespace sc {
 
 class Settings;
@@ -42,10 +44,6 @@ struct HostRequest {
   std::vector<std::string> args;
 };
 
-// Opens an http(s) page in the desktop's browser without a shell (xdg-open as a child process);
-// false with *error for any other address or when it cannot be started. *pid gets the child.
-bool open_in_browser(const std::string& url, pid_t* pid, std::string* error);
-
 // The desktop's host application: records every request and answers as the settings say.
 // Settings read (at call time, so playtest overrides apply): host.available, host.player_class,
 // host.rewarded_video ("grant" answers), host.video_seconds, host.open_pages, host.more_games_url,
@@ -78,10 +76,6 @@ class DesktopHost : public HostRuntime {
   void deliver_due(double now_real);
   // Whether a rewarded video is "showing" (granted and not yet answered).
   bool video_playing() const;
-  // The desktop's open-link operation (not a host request): an http or https address opens in
-  // the browser without a shell, unless host.open_pages is off; it is then only recorded in
-  // pages(). Any other address is refused with *error and a warning.
-  bool open_link(const std::string& url, std::string* error = nullptr);
 
   // How many requests with that method name were made.
   int count(const std::string& method) const;

@@ -175,7 +175,8 @@ void register_menus() {
         .method("ButtonClicked", &MainMenuUI::ButtonClicked)
         .method("show_MarketBanner", &MainMenuUI::show_MarketBanner)
         .method("ShowChart", &MainMenuUI::ShowChart)
-        .method("showInterstitail", &MainMenuUI::showInterstitail);
+        .method("showInterstitail", &MainMenuUI::showInterstitail)
+        .method("CheckForConnection", &MainMenuUI::start_CheckForConnection);
   });
 
   using L = Level_SelectionUI;

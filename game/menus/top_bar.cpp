@@ -1,6 +1,10 @@
 #include "game/menus/top_bar.h"
 
+#include "engine/base/log.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
+#include "engine/services/settings.h"
+#include "engine/services/web.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -9,6 +13,7 @@
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
 #include "game/host/adss.h"
+#include "game/host/web_banner.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/ui_screens.h"
 
@@ -125,6 +130,7 @@ void MainMenuUI::start() {
   menu_show(SettingDialouge, false);
   menu_show(ExitDialouge, false);
   if (Sound_Controller* s = Sound_Controller::_instance.get()) s->Play_backGroundMusic();
+  start_CheckForConnection();
 }
 
 static TopBarUI* live_top_bar() {
@@ -170,5 +176,17 @@ sc::Routine MainMenuUI::click(std::string name) {
 }
 
 void MainMenuUI::show_MarketBanner() { menu_show(ref_MarkeringBanner, true); }
+
+sc::Routine MainMenuUI::CheckForConnection() {
+  const sc::Settings* settings = sc::services().settings;
+  std::string host = settings ? settings->get_string(web_settings::kProbeHost, "") : "";
+  int port = settings ? settings->get_int(web_settings::kProbePort, 443) : 443;
+  sc::Web* web = sc::services().web;
+  // A TCP connect to the probe host's port stands for the ping: no raw sockets, no ping command.
+  auto ping = web ? web->ping(host, port) : sc::Web::refused(host, "no web service");
+  const double began = sc::world().time();
+  while (sc::world().time() - began < 8.0) co_await sc::wait_seconds(0.1f);
+  sc::log::note(ping->done() && ping->ok() ? "Connected!" : "Not Connected!");
+}
 
 }  // namespace game

@@ -76,6 +76,11 @@ class MainMenuUI : public sc::Component {
   void show_MarketBanner();
   void ShowChart() {}
   void showInterstitail() {}
+  // The connectivity probe, started at the main menu's start: pings the probe host's port and,
+  // 8 s of game time later (checked every 0.1 s, however soon the answer came), writes
+  // "Connected!" or "Not Connected!" to the log. Nothing else changes.
+  sc::Routine CheckForConnection();
+  void start_CheckForConnection() { start_routine(CheckForConnection()); }
 
  private:
   sc::Routine click(std::string name);

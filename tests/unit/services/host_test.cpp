@@ -139,14 +139,6 @@ TEST_F(HostTest, PagesOnlyForHttpAddresses) {
   EXPECT_EQ(host_.pages(), (std::vector<std::string>{"https://example.org/more"}));
   EXPECT_EQ(host_.count("Policy"), 2);  // refused, but still recorded
 
-  // The open-link operation of the promoted games: the same rule, and no host request.
-  const size_t requests = host_.requests().size();
-  EXPECT_TRUE(host_.open_link("http://example.org/game"));
-  EXPECT_FALSE(host_.open_link("ftp://example.org/game", &error));
-  EXPECT_NE(error.find("ftp://example.org/game"), std::string::npos) << error;
-  EXPECT_EQ(host_.pages().back(), "http://example.org/game");
-  EXPECT_EQ(host_.requests().size(), requests);
-
   pid_t pid = 0;
   EXPECT_FALSE(sc::open_in_browser("javascript:alert(1)", &pid, &error));
   EXPECT_FALSE(sc::open_in_browser("-a http://x", &pid, &error));  // no option smuggling either
