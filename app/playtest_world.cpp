@@ -51,6 +51,7 @@ void PlaytestWorld::run_frames(long long n) {
 std::string PlaytestWorld::active_scene() const { return app_.world().active_scene_name(); }
 double PlaytestWorld::unscaled_seconds() const { return app_.world().unscaled_time(); }
 float PlaytestWorld::time_scale() const { return app_.world().time_scale(); }
+bool PlaytestWorld::has_quit() const { return app_.quit_requested(); }
 
 playtest::Refusal PlaytestWorld::load_scene(std::string_view name) {
   auto& list = app_.world().build_list();

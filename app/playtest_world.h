@@ -22,6 +22,7 @@ class PlaytestWorld : public playtest::World {
   double unscaled_seconds() const override;
   playtest::Refusal load_scene(std::string_view name) override;
   float time_scale() const override;
+  bool has_quit() const override;
   std::optional<playtest::ObjectId> find(std::string_view path) const override;
   bool active_in_hierarchy(playtest::ObjectId id) const override;
   std::optional<bool> interactable(playtest::ObjectId id) const override;

@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png import write_png  # noqa: E402
+import menu_art  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "content", "scenes", "Main_Menu.json")
@@ -97,12 +98,14 @@ def with_component(o, component):
     return o
 
 
-def dialog(name, title, message, buttons, active=False, panel_size=(640, 340)):
+def dialog(name, title, message, buttons, active=False, panel_size=(640, 340), heading_name=None,
+           message_name=None):
     """A dimmed full-screen blocker with a white panel: heading, message and a row of buttons."""
     return obj(name, [full(), image(DIM), {"type": "MenuPanel"}], [
         obj(name + "_Panel", [rect(size=panel_size), image(PANEL)], [
-            label(name + "_Heading", title, rect((0.5, 1), pos=(0, -60), size=(600, 70), pivot=(0.5, 0.5)), 44, BAR),
-            label(name + "_Message", message, rect((0.5, 0.5), pos=(0, 20), size=(600, 110)), 28, INK),
+            label(heading_name or name + "_Heading", title,
+                  rect((0.5, 1), pos=(0, -60), size=(600, 70), pivot=(0.5, 0.5)), 44, BAR),
+            label(message_name or name + "_Message", message, rect((0.5, 0.5), pos=(0, 20), size=(600, 110)), 28, INK),
         ] + buttons),
     ], active=active)
 
@@ -167,6 +170,10 @@ def main_menu():
         label("Title", "Stunt Cab", rect((0.5, 1), pos=(0, -175), size=(900, 120)), 96, ORANGE),
         label("Subtitle", "Drive, park, earn gold", rect((0.5, 1), pos=(0, -250), size=(900, 50)), 32, INK),
         button("Play", "PLAY", rect((0.5, 0.5), pos=(0, 10), size=(420, 120)), GREEN, clicked("Play"), 64),
+        # The hunt's two entries, left of PLAY (the web banner stands on its right).
+        button("Hunt", "HUNT", rect((0.5, 0.5), pos=(-390, 45), size=(260, 64)), ORANGE, clicked("Hunt"), 36),
+        button("Weapons", "Weapons", rect((0.5, 0.5), pos=(-390, -25), size=(260, 64)), [0.4, 0.42, 0.5, 1],
+               clicked("Weapons"), 34),
         button("Setting", "Settings", row(0, -120), BLUE, clicked("Setting")),
         button("FreeCoins", "Free Coins", row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK),
         button("Daily_Reward", "Daily Reward", row(2, -120), PURPLE, clicked("Daily_Reward")),
@@ -218,10 +225,12 @@ def levels_screen():
          "ref_total_levels": [{"ref_level": f"Levels_Screen/Level_{i + 1}",
                                "ref_lockImg": f"Levels_Screen/Level_{i + 1}/Lock"} for i in range(LEVELS)]},
     ], [heading("Levels_Heading", "Select a Level")] + levels + [
-        button("Missions", "Missions", rect((0, 0), pos=(40, 40), size=(280, 100), pivot=(0, 0)), BLUE,
-               [call("Menu_Canvas", "setScreen", 3)]),
-        button("Button_UnlockLevel", "Unlock All (Video)", rect((0.5, 0), pos=(0, 40), size=(380, 100), pivot=(0.5, 0)),
-               PURPLE, [call("Level_Offer", "Open")], 32),
+        with_component(button("Missions", "Missions", rect((0, 0), pos=(40, 40), size=(280, 100), pivot=(0, 0)), BLUE,
+                              [call("Levels_Screen/Missions", "Click")]), {"type": "MenuButton", "screen": 3}),
+        with_component(button("Button_UnlockLevel", "Unlock All (Video)",
+                              rect((0.5, 0), pos=(0, 40), size=(380, 100), pivot=(0.5, 0)), PURPLE,
+                              [call("Levels_Screen/Button_UnlockLevel", "Click")], 32),
+                       {"type": "MenuButton", "open": "Level_Offer"}),
         button("Next", "NEXT >", rect((1, 0), pos=(-40, 40), size=(280, 100), pivot=(1, 0)), GREEN,
                [call(s, "BasicButtonClick", "Next")], 44),
     ])
@@ -253,7 +262,23 @@ def missions_screen():
          "ref_total_missions": [{"ref_mission": f"Missions_Screen/Mission_{i + 1}",
                                  "ref_lockImg": f"Missions_Screen/Mission_{i + 1}/Lock", "price": p}
                                 for i, p in enumerate(MISSION_PRICES)]},
-    ], [heading("Missions_Heading", "Select a Mission")] + missions + [popup])
+    ], [heading("Missions_Heading", "Select a Mission")] + missions + [mission_pictures(), popup])
+
+
+def mission_pictures():
+    # What each mission holds, one picture at a time with arrows that wrap around.
+    c = "Mission_Pictures"
+    pictures = [obj(f"Mission_Picture_{i}", [full(), image(WHITE, f"Menu_Mission_{i}")], active=(i == 0))
+                for i in range(len(MISSION_PRICES))]
+    return obj(c, [rect((0.5, 0), pos=(0, 45), size=(400, 120), pivot=(0.5, 0)),
+                   {"type": "change_Mission_Sprites", "mission_Sprites": [f"{c}/Mission_Picture_{i}"
+                                                                          for i in range(len(pictures))]}],
+               pictures + [
+                   button("Picture_Back", "<", rect((0, 0.5), pos=(-20, 0), size=(70, 90), pivot=(1, 0.5)), BLUE,
+                          [call(c, "Back_button")], 48),
+                   button("Picture_Next", ">", rect((1, 0.5), pos=(20, 0), size=(70, 90), pivot=(0, 0.5)), BLUE,
+                          [call(c, "Next_button")], 48),
+               ])
 
 
 def car_screen():
@@ -281,7 +306,8 @@ def car_screen():
                               "ref_car_image": f"Car_Screen/Car_{i}", "model": f"Model_{i}"}
                              for i, (n, p, _) in enumerate(CARS)],
          "Buy_Popup": "Car_Screen/Buy_Popup", "buy_success": "Buy_Popup/Buy_Success", "buy_fail": "Buy_Popup/Buy_Fail",
-         "Video_Btn": "Car_Screen/Video", "Video_Dialouge": "Coin_Offer", "loadingScreen": "Loading_Screen"},
+         "Video_Btn": "Car_Screen/Video", "Video_Dialouge": "Coin_Offer", "loadingScreen": "Loading_Screen",
+         "hunt_Notice": "Car_Screen/Hunt_Notice"},
     ], [
         # The middle stays open: the car camera's display shows through.
         obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), image([1, 1, 1, 0.85])], [
@@ -303,6 +329,10 @@ def car_screen():
         button("Play", "PLAY", rect((1, 0), pos=(-30, 30), size=(300, 110), pivot=(1, 0)), GREEN, clicks("Play"), 56,
                active=False),
         popup,
+        # Play in the hunt's garage, until the hunt itself is in the game.
+        dialog("Hunt_Notice", "The hunt is coming", "The hunting grounds are not open yet.\nDrive a mission meanwhile!", [
+            button("Hunt_Notice_OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Hunt_Notice", "Close")])]),
     ], background=None)
 
 
@@ -333,23 +363,336 @@ def offers():
     ])
 
 
-def later_dialogs():
-    # Settings, exit and daily bonus dialogs arrive later; until then each opens and closes.
-    return [
-        dialog("Setting_Dialog", "Settings", "Sound, music and steering\nsettings are coming soon.", [
-            with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
-                           {"type": "EmailManager", "EmailNum": "Setting_Dialog/Mailbox"}),
-            with_component(button("Privacy", "Privacy", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)),
-                                  [0.45, 0.52, 0.62, 1]), {"type": "PolicyManager"}),
-            button("OK", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Setting_Dialog", "Close")])], panel_size=(640, 400)),
-        dialog("Exit_Dialog", "Leave the game?", "Come back soon!", [
-            button("NO", "Stay", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Exit_Dialog", "Close")])]),
-        dialog("Daily_Dialog", "Daily Reward", "Daily rewards are coming soon.", [
-            button("Back", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Daily_Dialog", "Close")])]),
-    ]
+
+# ----------------------------------------------------------------------------- settings, exit, daily bonus
+
+SENSITIVITY_RANGE = (0.1, 0.9)  # the saved default 0.5 sits in the middle
+HOT_GAMES = [("Sky_Rally", "Sky Rally"), ("Harbour_Tow", "Harbour Tow"), ("Night_Courier", "Night Courier")]
+# The daily bonus cycle: (kind, quantity); day 0 is 100 gold. Cash is paid in gems.
+DAYS = [("Coins", 100), ("Coins", 200), ("Medikit", 1), ("Coins", 300), ("Cash", 5), ("Medikit", 2), ("Coins", 1000)]
+REWARD_PICTURES = {"Coins": "Menu_Reward_Coins", "Cash": "Menu_Reward_Gems", "Medikit": "Menu_Reward_Medikit"}
+CLAIM_HOURS = 24
+
+
+def setting_row(i, name, caption, control):
+    """One row of the settings dialog, counted from the top: a caption on the left, a control on the right."""
+    return obj(f"Setting_Row_{name}", [rect((0.5, 1), pos=(0, -145 - i * 80), size=(660, 76))], [
+        label(f"Setting_Row_{name}_Caption", caption, rect((0, 0.5), pos=(20, 0), size=(300, 60), pivot=(0, 0.5)), 34,
+              INK, "left"),
+        control,
+    ])
+
+
+def settings_dialog():
+    d = "Setting_Dialog"
+    switch = lambda name: button(name, "", rect((1, 0.5), pos=(-20, 0), size=(128, 64), pivot=(1, 0.5)), WHITE,
+                                 [call(d, "ButtonClicked", name)], sprite="Menu_Switch_On")
+    lo, hi = SENSITIVITY_RANGE
+    slider = obj("Sensitivity", [
+        rect((1, 0.5), pos=(-20, 0), size=(300, 22), pivot=(1, 0.5)), image([0.8, 0.84, 0.9, 1]),
+        {"type": "Slider", "min_value": lo, "max_value": hi, "value": 0.5,
+         "on_value_changed": [call(d, "Set_Sensitivity")],
+         "fill_rect": f"{d}/Sensitivity/Sensitivity_Fill", "handle_rect": f"{d}/Sensitivity/Sensitivity_Handle"},
+    ], [
+        obj("Sensitivity_Fill", [rect((0, 0), (0.5, 1), size=(0, 0)), image(BLUE)]),
+        obj("Sensitivity_Handle", [rect((0.5, 0.5), size=(36, 46)), image(WHITE, "Menu_Slider_Knob")]),
+    ])
+    # Rows to come (more switches) go on this list; the panel grows with it (five rows still fit).
+    rows = [("Sound", "Sound", switch("Sound")), ("Music", "Music", switch("Music")),
+            ("Sensitivity", "Steering", slider)]
+    panel_height = 290 + len(rows) * 80
+    return with_component(dialog(d, "Settings", "", [setting_row(i, *r) for i, r in enumerate(rows)] + [
+        with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
+                       {"type": "EmailManager", "EmailNum": f"{d}/Mailbox"}),
+        with_component(button("Privacy", "Privacy", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)),
+                              [0.45, 0.52, 0.62, 1]), {"type": "PolicyManager"}),
+        button("OK", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(d, "ButtonClicked", "OK")])], panel_size=(760, panel_height)),
+        {"type": "Setting_Screen", "Sound_btn": f"{d}/Sound", "Music_btn": f"{d}/Music", "OnSprite": "Menu_Switch_On",
+         "OffSprite": "Menu_Switch_Off", "sensitivity_Slider": f"{d}/Sensitivity"})
+
+
+def exit_dialog():
+    d = "Exit_Dialog"
+    games = []
+    for i, (key, title) in enumerate(HOT_GAMES):
+        games.append(obj(f"HotGame_{i}", [rect((0.5, 0.5), pos=(-190 + i * 190, 20), size=(128, 128)), image(WHITE),
+                                          {"type": "Button", "on_click": [call(d, "ButtonClicked", i)]}], [
+            label(f"HotGame_{i}_Text", title, rect((0.5, 0), pos=(0, -8), size=(180, 30), pivot=(0.5, 1)), 22, INK)]))
+    return with_component(dialog(d, "Leave the game?", "", [
+        label("Exit_Message", "Come back soon! Or try one of our other games:",
+              rect((0.5, 1), pos=(0, -115), size=(700, 40)), 26, INK),
+    ] + games + [
+        button("YES", "Leave", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
+               [call(d, "BaiscButton", "YES")]),
+        button("NO", "Stay", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(d, "BaiscButton", "NO")]),
+    ], panel_size=(760, 500)), {"type": "Exit_Screen", "ref_Hot_Games": [
+        # The links are settings (promoted_games.<item_Name> in content/settings.json).
+        {"item_Name": key, "iD": i, "game_Sprite": f"Menu_Game_{key}", "game_Image": f"{d}/HotGame_{i}"}
+        for i, (key, _) in enumerate(HOT_GAMES)]})
+
+
+def daily_dialogs():
+    d = "Daily_Dialog"
+    manager = "Daily_Bonus"
+    days = []
+    for i, (kind, qty) in enumerate(DAYS):
+        days.append(obj(f"Day_{i}", [rect((0.5, 0.5), pos=(-414 + i * 138, 40), size=(120, 120)),
+                                     image(WHITE, "Menu_Day_Normal"),
+                                     {"type": "Button", "on_click": [call(manager, "ButtonId", i)]}], [
+            label(f"Day_{i}_Text", "", rect((0.5, 1), pos=(0, 4), size=(130, 30), pivot=(0.5, 0)), 24, BAR),
+            obj(f"Day_{i}_Prize", [rect((0, 0), pos=(14, -62), size=(54, 54), pivot=(0, 0)),
+                                   image(WHITE, REWARD_PICTURES[kind], raycast_target=False)]),
+            label(f"Day_{i}_Amount", str(qty), rect((1, 0), pos=(-2, -48), size=(50, 30), pivot=(1, 0)), 22, INK,
+                  "left"),
+        ]))
+    daily = dialog(d, "Daily Reward", "", days + [
+        label("Claim_Text", "Your reward is ready: tap today's gift or Claim!",
+              rect((0.5, 0), pos=(0, 150), size=(900, 40)), 28, GREEN),
+        label("Remaining_Text", "Next reward in", rect((0.5, 0), pos=(-110, 150), size=(300, 40)), 28, INK, "right"),
+        label("Timer_Text", "", rect((0.5, 0), pos=(150, 150), size=(200, 40)), 30, ORANGE, "left"),
+        button("Claim", "CLAIM", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(manager, "StartCounter", CLAIM_HOURS)]),
+        button("Back", "Close", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), BLUE,
+               [call(manager, "ButtonClicked", "Back")]),
+    ], panel_size=(1020, 540))
+    reward = obj("Reward_Dialog", [full(), image(DIM)], [
+        obj("Reward_Dialog_Panel", [rect(size=(640, 430)), image(PANEL)], [
+            label("Congrats_Heading", "Congratulations!", rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, GREEN),
+            label("Failed_Heading", "Not yet!", rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, RED),
+            obj("Reward_Image", [rect(pos=(0, 40), size=(128, 128)), image(WHITE, "Menu_Reward_Coins")]),
+            label("Congrats_Text", "Your reward has been added.", rect(pos=(0, -60), size=(600, 50)), 28, INK),
+            label("Failed_Text", "Come back when the timer has run out.", rect(pos=(0, -60), size=(600, 50)), 28, INK),
+            button("OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call(manager, "ButtonClicked", "OK")]),
+        ]),
+    ], active=False)
+    return [daily, reward]
+
+
+def daily_bonus():
+    d = "Daily_Dialog"
+    return obj("Daily_Bonus", [{
+        "type": "Daily_Reward", "Daily_Reward_Button": "MainMenu_Screen/Daily_Reward", "Daily_Bonus_Dialouge": d,
+        "Reward_Dialouge": "Reward_Dialog",
+        "Congrats_Reward_Text_Heading": "Reward_Dialog/Congrats_Heading",
+        "Congrats_Reward_Text_Description": "Reward_Dialog/Congrats_Text",
+        "Failed_Reward_Text_Heading": "Reward_Dialog/Failed_Heading",
+        "Failed_Reward_Text_Description": "Reward_Dialog/Failed_Text",
+        "Reward_Image": "Reward_Dialog/Reward_Image", "remaining_Time": f"{d}/Remaining_Text",
+        "claim_reward_text": f"{d}/Claim_Text", "timer_text": f"{d}/Timer_Text",
+        "ref_Get_Daily_Bonus": [
+            {"selected_Item": kind, "bonus_Quantity": qty, "bonus_Button": f"{d}/Day_{i}",
+             "bonus_day_string": f"Day {i + 1}", "bonus_day_Text": f"{d}/Day_{i}/Day_{i}_Text",
+             "noraml_Sprite": "Menu_Day_Normal", "claim_Sprite": "Menu_Day_Claimed",
+             "reward_Sprite": REWARD_PICTURES[kind]}
+            for i, (kind, qty) in enumerate(DAYS)]}])
+
+
+# ----------------------------------------------------------------------------- the item store
+
+# The catalogue, by type index (type 1 is the weapons): (key, shown name, price, pack size). A
+# weapon's key is also its ownership key. The store's preview charges the same prices: both the
+# catalogue's `price` and the preview's `ref_price` / `ref_medikit_price` are written from this
+# one table, so what is shown is what is charged.
+MEDIKITS = [("Medikit_x1", "Medikit", 300, 1), ("Medikit_x3", "Medikit Pack x3", 800, 3)]
+WEAPONS = [("Pistol", "Pistol", 0, 1), ("Shotgun", "Shotgun", 0, 1), ("Rifle", "Rifle", 800, 1),
+           ("Sniper", "Sniper", 1500, 1), ("Rocket_Launcher", "Rocket Launcher", 3000, 1)]
+ARMOURS = [("Armor_x1", "Armour", 400, 1), ("Armor_x3", "Armour Pack x3", 1000, 3)]
+CATALOGUE = [("Medikits", "Madikit", MEDIKITS), ("Weapons", "Weapons", WEAPONS), ("Armour", "Armor", ARMOURS)]
+
+
+def item_picture_name(key):
+    return f"Menu_Item_{key}"
+
+
+def store_screen():
+    s = "Store_Screen"
+    tabs, panels = [], []
+    preview_mode = {0: "Medikit", 1: "Weapon"}  # the preview follows the tab (armour has none)
+    for t, (title, _, items) in enumerate(CATALOGUE):
+        calls = [call(s, "ButtonClicked", t)]
+        if t in preview_mode:
+            calls.append(call(s, "Clicks_Handler", preview_mode[t]))
+        tabs.append(button(f"Tab_{t}", title, rect((0, 0), pos=(40 + t * 245, 474), size=(230, 60), pivot=(0, 0)),
+                           BLUE, calls, 30))
+        cells = []
+        for i, (key, name, price, qty) in enumerate(items):
+            col, row_ = i % 3, i // 3
+            owned = [obj("Owned", [rect((1, 1), pos=(-6, -6), size=(90, 30), pivot=(1, 1)), image(GREEN)], [
+                label("Owned_Text", "OWNED", full(), 18, WHITE)], active=False)] if t == 1 else []
+            cells.append(obj(f"Item_{i}", [
+                rect((0, 1), pos=(20 + col * 240, -15 - row_ * 207), size=(225, 195), pivot=(0, 1)), image(WHITE),
+                {"type": "Button", "on_click": [call(s, "SubItemClicked", i)]}], [
+                obj(f"Item_{i}_Picture", [rect((0.5, 1), pos=(0, -8), size=(200, 100), pivot=(0.5, 1)),
+                                          image(WHITE, item_picture_name(key), raycast_target=False)]),
+                label(f"Item_{i}_Name", name, rect((0.5, 0), pos=(0, 52), size=(215, 30)), 24, INK),
+                label(f"Item_{i}_Price", "Free" if price == 0 else f"{price} gold", rect((0.5, 0), pos=(0, 18), size=(215, 30)),
+                      24, ORANGE),
+            ] + owned))
+        strip = []
+        if t == 1:
+            strip = [obj("Guns", [rect((1, 0), pos=(-30, 170), size=(440, 70), pivot=(1, 0))], [
+                obj(f"Gun_{i}", [rect((0, 0.5), pos=(i * 88, 0), size=(84, 64), pivot=(0, 0.5)),
+                                 image(WHITE, item_picture_name(key), preserve_aspect=True),
+                                 {"type": "Button", "on_click": [call(s, "Click_weapon", i)]}])
+                for i, (key, _, _, _) in enumerate(WEAPONS)])]
+        elif t == 0:
+            strip = [obj("Packs", [rect((1, 0), pos=(-30, 170), size=(440, 70), pivot=(1, 0))], [
+                obj(f"Pack_{i}", [rect((0, 0.5), pos=(i * 120, 0), size=(110, 64), pivot=(0, 0.5)),
+                                  image(WHITE, item_picture_name(key), preserve_aspect=True),
+                                  {"type": "Button", "on_click": [call(s, "click_Medikit", i)]}])
+                for i, (key, _, _, _) in enumerate(MEDIKITS)])]
+        body = [obj(f"Panel_{t}_Items", [rect((0, 0), pos=(30, 40), size=(740, 430), pivot=(0, 0)),
+                                         image([0.82, 0.88, 0.96, 1])], cells)]
+        if t == 2:  # armour has no preview: its panel covers the preview column
+            body.append(obj("Armour_Note", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), image(PANEL)], [
+                label("Armour_Note_Text", "Armour takes the hits\nfor you on the hunt.", full(), 32, BAR)]))
+        panels.append(obj(f"Panel_{t}", [full()], strip + body, active=(t == 1)))
+    sel_weapons = [{"ref_weapon_name": name, "ref_weapon_id": i, "ref_price": price,
+                    "ref_weapon_sprite": item_picture_name(key), "ref_weapon_image": f"{s}/Gun_{i}"}
+                   for i, (key, name, price, _) in enumerate(WEAPONS)]
+    sel_packs = [{"ref_medikit_name": name, "ref_medikit_id": i, "ref_medikit_price": price,
+                  "ref_medikit_sprite": item_picture_name(key), "ref_medikit_image": f"{s}/Pack_{i}"}
+                 for i, (key, name, price, _) in enumerate(MEDIKITS)]
+    # The preview column: its backing comes before the panels, so a panel's strip of entries shows
+    # on it; its contents come after them.
+    preview_back = obj("Preview_Back", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), image(PANEL)])
+    preview = obj("Preview", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0))], [
+        obj("Preview_Picture", [rect((0.5, 1), pos=(0, -14), size=(256, 128), pivot=(0.5, 1)),
+                                image(WHITE, item_picture_name("Shotgun"), raycast_target=False)]),
+        label("Preview_Name", "", rect((0.5, 1), pos=(0, -168), size=(420, 40)), 32, BAR),
+        obj("Buy_Objects", [rect((0.5, 0), pos=(0, 14), size=(420, 80), pivot=(0.5, 0))], [
+            label("Buy_Price", "", rect((0, 0.5), pos=(10, 0), size=(180, 50), pivot=(0, 0.5)), 30, ORANGE, "left"),
+            button("Buy", "BUY", rect((1, 0.5), pos=(-10, 0), size=(200, 70), pivot=(1, 0.5)), ORANGE,
+                   [call(s, "Buy_Click")], 34),
+        ], active=False),
+        button("Continue", "CONTINUE >", rect((0.5, 0), pos=(0, 18), size=(300, 74), pivot=(0.5, 0)), GREEN,
+               [call(s, "continueBtn")], 32),
+    ])
+    purchase = obj("Purchase_Dialog", [full(), image(DIM)], [
+        obj("Purchase_Panel", [rect(size=(640, 360)), image(PANEL)], [
+            obj("Purchase_Success", [full()], [
+                label("Purchase_Success_Heading", "Purchase complete!", rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42,
+                      GREEN),
+                label("Purchase_Success_Text", "It is in your kit now.", rect(pos=(0, 20), size=(600, 60)), 30, INK),
+            ], active=False),
+            obj("Purchase_Fail", [full()], [
+                label("Purchase_Fail_Heading", "Not enough gold", rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42, RED),
+                label("Purchase_Fail_Text", "Earn more in the levels,\nor watch a video for 500 gold.",
+                      rect(pos=(0, 20), size=(600, 80)), 28, INK),
+                button("Video", "Watch video", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GOLD,
+                       [call(s, "BasicButtonClicked", "Video")], 30, INK),
+            ], active=False),
+            button("Cancel", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call(s, "BasicButtonClicked", "Cancel")]),
+        ]),
+    ], active=False)
+    gun_popup = dialog("Gun_Popup", "Weapons", "", [
+        label("Gun_Popup_Done", "The weapon is yours!", rect(pos=(0, 20), size=(600, 60)), 34, GREEN),
+        label("Gun_Popup_Fail", "Not enough gold for this weapon.", rect(pos=(0, 20), size=(600, 60)), 34, RED),
+        button("Gun_Popup_OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call("Gun_Popup", "Close"), call(s, "Basic_Store_Settings")]),
+    ])
+    return screen(s, [
+        {"type": "Store_ScreenUI", "ref_Btns": [f"{s}/Tab_{t}" for t in range(len(CATALOGUE))],
+         "ref_Pannles": [f"{s}/Panel_{t}" for t in range(len(CATALOGUE))], "Video_Dialouge": "Coin_Offer",
+         "congrats_Dialouge_Btns": "Purchase_Dialog/Purchase_Success",
+         "not_Enough_Cash_Dialouge_Btns": "Purchase_Dialog/Purchase_Fail",
+         "IsPurchaseSuccessDialouge": f"{s}/Purchase_Dialog", "Continue_Btn": f"{s}/Continue",
+         "LoadingScreen": "Loading_Screen"},
+        {"type": "Store_Selection_Handler", "Object_name": f"{s}/Preview_Name", "Object_Image": f"{s}/Preview_Picture",
+         "Buy_Objects": f"{s}/Buy_Objects", "object_price": f"{s}/Buy_Price", "ref_store_Setting": "Store_Inventory",
+         "Continue_Btn": f"{s}/Continue", "ref_weapons_Details": sel_weapons, "ref_Medikit_Details": sel_packs,
+         "ref_buy_Popup": f"{s}/Gun_Popup", "ref_fail_buy_Popup": "Gun_Popup/Gun_Popup_Fail",
+         "ref_comp_buy_Popup": "Gun_Popup/Gun_Popup_Done"},
+    ], [heading("Store_Heading", "Item Store")] + tabs + [preview_back] + panels[:2] +
+        [preview, panels[2], purchase, gun_popup])
+
+
+def inventory():
+    def entries(items, weapons):
+        out = []
+        for i, (key, _, price, qty) in enumerate(items):
+            e = {"inventory_Sub_name": key, "price": price, "quantity": qty}
+            if weapons:
+                e["ref_obj"] = f"Panel_1/Item_{i}"
+                e["equipped_text"] = f"Panel_1/Item_{i}/Owned"
+            out.append(e)
+        return out
+    return obj("Store_Inventory", [{"type": "Store_Inventroy", "ref_Inventory_Types": [
+        {"inventory_name": title, "_PlayerPrefesKey": key, "ref_Inventory_Sub_Types": entries(items, t == 1)}
+        for t, (title, key, items) in enumerate(CATALOGUE)]}])
+
+
+# ----------------------------------------------------------------------------- weapons and animals
+
+# The hunt's animals, as the levels of mission 1: (text identifier, shown name).
+ANIMALS = [("stag", "Stag"), ("lion", "Lion"), ("elephant", "Elephant"), ("bear", "Bear"), ("giraffe", "Giraffe"),
+           ("wolf", "Wolf"), ("zebra", "Zebra"), ("rhino", "Rhino"), ("bull", "Bull"), ("kingkong", "King Kong"),
+           ("dino", "Dino")]
+
+
+def weapons_screen():
+    s = "Weapons_Screen"
+    cards = []
+    for i, (key, name, price, _) in enumerate(WEAPONS):
+        cards.append(obj(f"Weapon_{i}", [
+            rect(pos=(0, -10), size=(600, 330)), image(PANEL),
+            {"type": "Button", "on_click": [call(s, "BasicButtonClicked", i), call(s, "Set_Weapons", i)]}], [
+            obj(f"Weapon_{i}_Picture", [rect((0.5, 1), pos=(0, -14), size=(440, 220), pivot=(0.5, 1)),
+                                        image(WHITE, item_picture_name(key), raycast_target=False)]),
+            label(f"Weapon_{i}_Name", name, rect((0, 0), pos=(30, 24), size=(300, 50), pivot=(0, 0)), 38, BAR, "left"),
+            button(f"Buy_{i}", f"BUY: {price} gold" if price else "BUY: free",
+                   rect((1, 0), pos=(-20, 18), size=(260, 64), pivot=(1, 0)), ORANGE,
+                   [call(s, "ButtonClicked", i)], 30),
+        ], active=(i == 0)))
+    return screen(s, [
+        {"type": "Weapons_Screen",
+         "ref_Weapons_Meta": [{"Weapon_Name": name, "Weapon_Id": i, "Weapon_Price": price,
+                               "EquiptSprite": item_picture_name(key)} for i, (key, name, price, _) in enumerate(WEAPONS)],
+         "IsPurchaseSuccesDialouge": f"{s}/Weapons_Dialog", "DialougeHeadingText": "Weapons_Dialog/Heading",
+         "DialougeDescriptionText": "Weapons_Dialog/Description"},
+        {"type": "Change_Weapons_Button", "weapons_Buttons": [f"{s}/Weapon_{i}" for i in range(len(WEAPONS))]},
+    ], [heading("Weapons_Heading", "Weapons")] + cards + [
+        label("Weapons_Hint", "Tap a weapon to take it on the hunt.", rect((0.5, 0), pos=(0, 110), size=(700, 40)), 28, INK),
+        button("Weapon_Back", "<", rect((0.5, 0.5), pos=(-390, -10), size=(100, 140)), BLUE, [call(s, "Back_button")], 72),
+        button("Weapon_Next", ">", rect((0.5, 0.5), pos=(390, -10), size=(100, 140)), BLUE, [call(s, "Next_button")], 72),
+        with_component(button("Play", "HUNT >", rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
+                              [call(f"{s}/Play", "Click")], 44), {"type": "MenuButton", "screen": 7}),
+        dialog("Weapons_Dialog", "", "", [
+            button("Close", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Weapons_Dialog", "Close")])], heading_name="Heading", message_name="Description"),
+    ])
+
+
+def animal_screen():
+    s = "Animal_Screen"
+    entries = []
+    for i, (_, _name) in enumerate(ANIMALS):
+        col, row_ = i % 4, i // 4
+        entries.append(obj(f"Animal_{i}", [
+            rect((1, 1), pos=(-30 - (3 - col) * 160, -200 - row_ * 125), size=(150, 115), pivot=(1, 1)),
+            image(WHITE, f"Menu_Animal_{ANIMALS[i][0]}"),
+            {"type": "Button", "on_click": [call(s, "Click_Animal", i)]}]))
+    return screen(s, [
+        {"type": "Animal_Selection_Handler", "current_level_Cliked": 0, "animal_name": f"{s}/Animal_Name",
+         "animal_Image": f"{s}/Animal_Image", "Next_Btn": f"{s}/Next",
+         "ref_Animals_Details": [{"ref_animal_name": name, "ref_animal_sprite": f"Menu_Animal_{key}",
+                                  "ref_animal_image": f"{s}/Animal_{i}"} for i, (key, name) in enumerate(ANIMALS)]},
+    ], [heading("Animal_Heading", "Choose Your Hunt")] + [
+        obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), image(PANEL)], [
+            obj("Animal_Image", [rect((0.5, 1), pos=(0, -20), size=(480, 300), pivot=(0.5, 1)),
+                                 image(WHITE, "Menu_Animal_stag", preserve_aspect=True)]),
+            label("Animal_Name", "", rect((0.5, 0), pos=(0, 20), size=(480, 60)), 48, BAR),
+        ]),
+        label("Animal_Hint", "Finish the levels of mission 1 to open more hunts.",
+              rect((0, 0), pos=(40, 60), size=(620, 40), pivot=(0, 0)), 26, INK, "left"),
+    ] + entries + [
+        button("Next", "NEXT >", rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
+               [call(s, "Next_Clicked")], 44),
+    ])
 
 
 def loading_screen():
@@ -419,29 +762,18 @@ def persistent_objects():
     ]
 
 
-def inventory():
-    item = lambda name, price, qty=1: {"inventory_Sub_name": name, "price": price, "quantity": qty}
-    return obj("Store_Inventory", [{"type": "Store_Inventroy", "ref_Inventory_Types": [
-        {"inventory_name": "Medikits", "_PlayerPrefesKey": "Madikit",
-         "ref_Inventory_Sub_Types": [item("Medikit_x1", 300, 1), item("Medikit_x3", 800, 3)]},
-        {"inventory_name": "Weapons", "_PlayerPrefesKey": "Weapons",
-         "ref_Inventory_Sub_Types": [item("Pistol", 0), item("Shotgun", 0), item("Rifle", 800),
-                                     item("Sniper", 1500), item("Rocket_Launcher", 3000)]},
-        {"inventory_name": "Armour", "_PlayerPrefesKey": "Armor",
-         "ref_Inventory_Sub_Types": [item("Armor_x1", 400, 1), item("Armor_x3", 1000, 3)]},
-    ]}])
-
-
 def scene():
-    # Screen indices: 0 main menu, 2 levels, 3 missions, 5 cars, 6 language; 1 and 4 are unused.
-    screens = ["MainMenu_Screen", None, "Levels_Screen", "Missions_Screen", None, "Car_Screen", "Language_Screen"]
+    # Screen indices: 0 main menu, 2 levels, 3 missions, 4 item store, 5 cars, 6 language, 7 animals,
+    # 8 weapons; 1 is unused.
+    screens = ["MainMenu_Screen", None, "Levels_Screen", "Missions_Screen", "Store_Screen", "Car_Screen",
+               "Language_Screen", "Animal_Screen", "Weapons_Screen"]
     canvas = obj("Menu_Canvas", [
         {"type": "Canvas", "render_mode": 0},
         {"type": "UIScreens", "ref_cams": ["Main Camera", "Car_Camera"], "ref_screens": screens},
     ], [
-        main_menu(), levels_screen(), missions_screen(), car_screen(), language_screen(),
-        top_bar(), offers(),
-    ] + later_dialogs() + [loading_screen()])
+        main_menu(), levels_screen(), missions_screen(), store_screen(), car_screen(), language_screen(),
+        animal_screen(), weapons_screen(), top_bar(), offers(), settings_dialog(), exit_dialog(),
+    ] + daily_dialogs() + [loading_screen()])
     return {"objects": [
         obj("Main Camera", [{"type": "Camera", "clear_color": BG}], position=[0, 1, -10]),
         obj("Car_Camera", [{"type": "Camera", "fov": 42, "clear_color": [0.62, 0.8, 0.98, 1]}],
@@ -453,6 +785,7 @@ def scene():
         obj("ActionHandler", [{"type": "ActionHandler"}]),
         canvas,
         inventory(),
+        daily_bonus(),
         display(),
     ]}
 
@@ -598,6 +931,26 @@ def write_pictures():
     for name, picture in (("Menu_Banner", banner_picture), ("Menu_Banner_Badge", badge_picture)):
         w, h, pixel = picture()
         write_png(os.path.join(TEXTURES, name + ".png"), w, h, pixel)
+    art = menu_art
+    pictures = {"Menu_Switch_On": art.switch(True), "Menu_Switch_Off": art.switch(False),
+                "Menu_Slider_Knob": art.slider_knob(),
+                "Menu_Day_Normal": art.gift(False), "Menu_Day_Claimed": art.gift(True),
+                "Menu_Reward_Coins": art.coins(), "Menu_Reward_Gems": art.gem(),
+                "Menu_Reward_Medikit": art.reward_medikit()}
+    for key, _, _, qty in MEDIKITS:
+        pictures[item_picture_name(key)] = art.item_picture("medikit", qty)
+    for key, _, _, qty in ARMOURS:
+        pictures[item_picture_name(key)] = art.item_picture("armour", qty)
+    for key, _, _, _ in WEAPONS:
+        pictures[item_picture_name(key)] = art.weapon_picture(key)
+    for key, _ in ANIMALS:
+        pictures[f"Menu_Animal_{key}"] = art.animal_picture(key)
+    for key, _ in HOT_GAMES:
+        pictures[f"Menu_Game_{key}"] = art.game_icon(key)
+    for i in range(len(MISSION_PRICES)):
+        pictures[f"Menu_Mission_{i}"] = art.mission_picture(i)
+    for name, picture in pictures.items():
+        picture.save(os.path.join(TEXTURES, name + ".png"))
 
 
 def main():

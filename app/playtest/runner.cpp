@@ -88,6 +88,11 @@ class Player {
         out_ << "error " << label() << ": " << *refusal << '\n';
         return finish(exit_error);
       }
+      // Nothing runs after the game's own quit; the checks so far stand.
+      if (world_.has_quit()) {
+        out_ << "quit " << label() << ": the game quit\n";
+        break;
+      }
     }
     return finish(failed_ ? exit_failed : exit_passed);
   }
@@ -129,7 +134,7 @@ class Player {
   Refusal do_command(const cmd::WaitScene& c) {
     const double start = world_.unscaled_seconds();
     for (;;) {
-      if (world_.active_scene() == c.scene) return std::nullopt;
+      if (world_.active_scene() == c.scene || world_.has_quit()) return std::nullopt;
       // The frame clock sums 1/60 steps, so allow for rounding at the limit.
       if (world_.unscaled_seconds() - start >= c.timeout - 1e-9)
         return "timed out after " + format(c.timeout) + " s, the active scene is " +

@@ -34,6 +34,8 @@ class World {
   virtual Refusal load_scene(std::string_view name) = 0;
   // The global time scale.
   virtual float time_scale() const = 0;
+  // Whether the game has quit (its own quit operation ran); no frame runs after that.
+  virtual bool has_quit() const = 0;
 
   // --- objects ---
   // The object a PATH names (see the path rules of the playtest page); hidden objects are found,

@@ -98,7 +98,7 @@ void World::refresh(Object* o) {
   for (Handle h : comps) {
     auto* c = static_cast<Component*>(EntityTable::get(h));
     if (!c) continue;
-    if (!now) stop_routines(c);
+    if (!now) stop_routines(c, true);
     refresh(c);
   }
   if (!EntityTable::get(self)) return;
@@ -351,10 +351,11 @@ bool World::routine_ready(RoutineEntry& r) {
   }
 }
 
-void World::start_routine(Component* c, Routine r) {
+void World::start_routine(Component* c, Routine r, RoutineEnd end) {
   auto h = r.release();
   if (!h) return;
-  if (!c->object_->active_in_hierarchy_) {  // a hidden object runs no routine
+  // A hidden object starts no routine that its hiding would end.
+  if (c->object_->pending_destroy_ || (end == RoutineEnd::kWhenHidden && !c->object_->active_in_hierarchy_)) {
     h.destroy();
     return;
   }
@@ -363,14 +364,14 @@ void World::start_routine(Component* c, Routine r) {
     h.destroy();
     return;
   }
-  routines_.push_back({c->handle(), h});
+  routines_.push_back({c->handle(), h, end});
   arm_wait(routines_.back());
 }
 
-void World::stop_routines(Component* c) {
+void World::stop_routines(Component* c, bool hidden_only) {
   Handle owner = c->handle();
   for (auto& r : routines_)
-    if (r.owner == owner && r.h) {
+    if (r.owner == owner && r.h && (!hidden_only || r.end == RoutineEnd::kWhenHidden)) {
       if (r.h == running_routine_) {
         killed_running_ = true;  // destroyed once it yields
       } else {
@@ -385,7 +386,9 @@ void World::run_routines() {
   for (size_t i = 0; i < n; ++i) {
     if (!routines_[i].h) continue;
     auto* c = static_cast<Component*>(EntityTable::get(routines_[i].owner));
-    if (!c || c->object_->pending_destroy_ || !c->object_->active_in_hierarchy_) {
+    const bool ended = !c || c->object_->pending_destroy_ ||
+                       (routines_[i].end == RoutineEnd::kWhenHidden && !c->object_->active_in_hierarchy_);
+    if (ended) {
       routines_[i].h.destroy();
       routines_[i].h = {};
       continue;

@@ -142,8 +142,9 @@ class World {
   void schedule(Component* c, std::function<void()> fn, float delay, float period, std::string name);
   void cancel(Component* c, const std::string& name);
   bool invoking(const Component* c, const std::string& name) const;
-  void start_routine(Component* c, Routine r);
-  void stop_routines(Component* c);
+  void start_routine(Component* c, Routine r, RoutineEnd end = RoutineEnd::kWhenHidden);
+  // Ends every routine of the component (with hidden_only, those that end when it is hidden).
+  void stop_routines(Component* c, bool hidden_only = false);
   // Called when a component is about to be destroyed.
   void forget(Component* c);
 
@@ -163,6 +164,7 @@ class World {
   struct RoutineEntry {
     Handle owner;
     Routine::handle_type h;
+    RoutineEnd end = RoutineEnd::kWhenHidden;
   };
 
   void refresh(Object* o);

@@ -53,6 +53,8 @@ void register_ui_components() {
         .field("value", &Slider::value_)
         .field("whole_numbers", &Slider::whole_numbers)
         .field("on_value_changed", &Slider::on_value_changed)
+        .field("fill_rect", &Slider::fill_rect)
+        .field("handle_rect", &Slider::handle_rect)
         .method("set_value", &Slider::set_value);
   });
 }

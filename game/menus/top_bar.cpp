@@ -52,7 +52,7 @@ void TopBarUI::update() {
 
 void TopBarUI::ButtonClicked(std::string name) {
   if (Constants::isDialougeScreen) return;
-  start_routine(click(std::move(name)));
+  start_button_routine(*this, click(std::move(name)));
 }
 
 sc::Routine TopBarUI::click(std::string name) {
@@ -100,15 +100,18 @@ void TopBarUI::ChangeButton() {
   }
 }
 
-void TopBarUI::car_screen_drawing() {
+void draw_car_screen(const sc::Ref<sc::Object>& maincam, const sc::Ref<sc::Object>& modelcam,
+                     const sc::Ref<sc::Object>& canvas_obj) {
   menu_show(maincam, true);
   menu_show(modelcam, false);
-  if (sc::Object* c = ref_canvas.get())
+  if (sc::Object* c = canvas_obj.get())
     if (auto* canvas = c->get_component<sc::Canvas>()) {
       canvas->camera = maincam.get();
       canvas->set_render_mode(sc::Canvas::kCamera);
     }
 }
+
+void TopBarUI::car_screen_drawing() { draw_car_screen(maincam, modelcam, ref_canvas); }
 
 void TopBarUI::flat_drawing() {
   menu_show(maincam, false);
@@ -154,7 +157,7 @@ void MainMenuUI::on_disable() {
 
 void MainMenuUI::ButtonClicked(std::string name) {
   menu_interstitial();
-  start_routine(click(std::move(name)));
+  start_button_routine(*this, click(std::move(name)));
 }
 
 sc::Routine MainMenuUI::click(std::string name) {
@@ -166,6 +169,9 @@ sc::Routine MainMenuUI::click(std::string name) {
   else if (name == "Exit") menu_show(ExitDialouge, true);
   else if (name == "Daily_Reward") menu_show(Daily_Panel, true);
   else if (name == "Language") ActionHandler::setUIScreen(kLanguageScreen);
+  // Beyond the first menu's table: the hunt starts at the animal picker.
+  else if (name == "Hunt") ActionHandler::setUIScreen(kAnimalScreen);
+  else if (name == "Weapons") ActionHandler::setUIScreen(kWeaponsScreen);
   // "MoreApps", "RateUs", "Game_Featured" and any other name: nothing.
 }
 

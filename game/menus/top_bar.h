@@ -10,6 +10,11 @@
 
 namespace game {
 
+// The car screen is drawn by `maincam` with the canvas in camera space and `modelcam` off; every
+// other screen by `modelcam` with a flat overlay.
+void draw_car_screen(const sc::Ref<sc::Object>& maincam, const sc::Ref<sc::Object>& modelcam,
+                     const sc::Ref<sc::Object>& canvas);
+
 class TopBarUI : public sc::Component {
  public:
   sc::Ref<sc::Object> BackButton;

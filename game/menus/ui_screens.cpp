@@ -42,6 +42,10 @@ void UIScreens::InitUI() {
   }
   MyHelper::SetBuyCar(0);
   if (sc::Object* levels = self->find_child("Levels_Screen")) Levels_Screen = levels->get_component<Level_SelectionUI>();
+  // The mission count must be known before the first level is finished, also by a player who
+  // never opens the mission screen (it starts hidden, so its own start may never run).
+  if (auto* missions = self->get_component_in_children<Mission_SelectionUI>(true))
+    Game_Controller::Instance()->totalMissions = static_cast<int>(missions->ref_total_missions.size());
   if (auto* sure2 = MyHelper::FindChild<sc::Button>(panel, "Button_Sure2"))
     sure2->add_listener([] {
       if (ADSS* a = ADSS::Instance.get()) a->ShowAD_UnLockLevel();
@@ -119,6 +123,15 @@ void UIScreens::BuyClick() {
   MyHelper::SetBuyCar(i);
   if (TopBarUI* bar = Top_Bar.get()) bar->UpdateTopbar();
   ChangeBuyBtnText(true, 0);
+}
+
+void UIScreens::enter_garage() {
+  if (sc::Button* buy = BuyBtnNew.get()) {
+    buy->object()->set_active(true);
+    buy->interactable = false;
+  }
+  isGarage = true;
+  if (MainMenuUI* menu = Game_Controller::Instance()->ref_MainMenuUI.get()) menu->isplaypressed = true;
 }
 
 // ------------------------------------------------------------------ ActionHandler

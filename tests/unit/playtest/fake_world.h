@@ -29,6 +29,7 @@ class FakeWorld : public World {
   long long switch_frame = -1;
   bool in_level = false;
   float scale = 1;
+  long long quit_frame = -1;  // the game quits when `frame` reaches it
   std::map<std::string, PrefValue, std::less<>> prefs;
   std::map<std::string, long long, std::less<>> requests, sounds;
   std::vector<std::string> log;
@@ -36,7 +37,7 @@ class FakeWorld : public World {
   FakeObject& add(FakeObject o) { return objects.emplace_back(std::move(o)); }
 
   void run_frames(long long n) override {
-    for (long long i = 0; i < n; ++i) {
+    for (long long i = 0; i < n && !has_quit(); ++i) {
       ++frame;
       if (frame == switch_frame) scene = next_scene;
     }
@@ -51,6 +52,7 @@ class FakeWorld : public World {
     return std::nullopt;
   }
   float time_scale() const override { return scale; }
+  bool has_quit() const override { return quit_frame >= 0 && frame >= quit_frame; }
 
   std::optional<ObjectId> find(std::string_view path) const override {
     for (size_t i = 0; i < objects.size(); ++i)

@@ -169,6 +169,30 @@ TEST(Runner, CommandThatCannotBeCarriedOutStopsWithTwo) {
   }
 }
 
+// A game that quits ends the run on that line: the checks so far count, nothing later runs, and
+// the status is that of the checks (a wait for a scene does not wait for ever).
+TEST(Runner, TheGameQuittingEndsTheRun) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* out;
+  } cases[] = {
+      {"expect scene Main_Menu\nframes 10\nexpect scene X\n", exit_passed,
+       "ok 1: expect scene Main_Menu\nquit 2: frames 10: the game quit\n1 passed, 0 failed\n"},
+      {"expect scene X\nwait-scene Mission1 100\nexpect scene X\n", exit_failed,
+       "FAIL 1: expect scene X: found Main_Menu\nquit 2: wait-scene Mission1 100: the game quit\n"
+       "0 passed, 1 failed\n"},
+  };
+  for (const Case& c : cases) {
+    FakeWorld w = menu();
+    w.quit_frame = 3;
+    Outcome r = run(w, c.script);
+    EXPECT_EQ(r.status, c.status) << c.script;
+    EXPECT_EQ(r.out, c.out) << c.script;
+    EXPECT_EQ(w.frame, 3) << c.script;
+  }
+}
+
 TEST(Runner, SyntaxErrorOnALateLineRunsNothing) {
   FakeWorld w = menu();
   Outcome r = run(w, "frames 10\npress Top_Bar/Exit\nexpect scene Main_Menu\n\nexpect active Top_Bar/Exit maybe\n");

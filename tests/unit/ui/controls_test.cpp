@@ -184,6 +184,27 @@ TEST_F(SliderTest, ClampsRoundsAndNotifiesOnlyOnChange) {
   EXPECT_FLOAT_EQ(s->value(), 10);
 }
 
+// The fill and the handle follow the value, also when it is set without notifying.
+TEST_F(SliderTest, FillAndHandleFollowTheValue) {
+  sc::Object* o = rect("Sensitivity", nullptr, {640, 360}, {400, 40}, {0, 0});
+  sc::Object* fill = rect("Fill", o, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+  sc::Object* handle = rect("Handle", o, {0, 0}, {30, 50}, {0.5f, 0.5f});
+  auto* s = o->add_component<sc::Slider>();
+  s->min_value = 0.1f;
+  s->max_value = 0.9f;
+  s->fill_rect = fill;
+  s->handle_rect = handle;
+  s->set_value_without_notify(0.3f);
+  EXPECT_FLOAT_EQ(sc::ui_rect(fill).max.x, 440 + 100);  // a quarter of the 400 px track
+  EXPECT_FLOAT_EQ(sc::ui_rect(handle).center().x, 540);
+  pointer({700, 360}, true);  // pressed on the track, dragged past its right end
+  pointer({1000, 360}, true);
+  pointer({1000, 360}, false);
+  EXPECT_FLOAT_EQ(s->value(), 0.9f);
+  EXPECT_FLOAT_EQ(sc::ui_rect(fill).max.x, 840);
+  EXPECT_FLOAT_EQ(sc::ui_rect(handle).center().x, 840);
+}
+
 using Lookup = UiWorld;
 
 TEST_F(Lookup, LabelsFetchedByTextAndBelowAnObject) {
