@@ -11,7 +11,7 @@ bool FieldCodec<game::Daily_Reward::item_Type>::read(game::Daily_Reward::item_Ty
                                                       LoadContext& ctx) {
   using R = game::Daily_Reward;
   if (v.is_number()) {
-    if (!v.integral || v.number < R::None || v.number > R::AirStrikes)
+    if (!v.integral || v.number < static_cast<int>(R::None) || v.number > static_cast<int>(R::AirStrikes))
       return ctx.error(v.line, "expected a bonus kind from 0 (None) to 7 (AirStrikes)");
     out = static_cast<R::item_Type>(static_cast<int>(v.number));
     return true;
