@@ -39,6 +39,11 @@ class Label : public Component {
   std::string font;
   // Text does not catch the pointer unless asked to.
   bool raycast_target = false;
+  // The text reads right to left: an alignment to the left or to the right is drawn mirrored.
+  bool right_to_left = false;
+
+  // The alignment as drawn (mirrored for right-to-left text).
+  TextAlign shown_alignment() const;
 
   // The text as shown.
   const std::string& text() const { return text_; }

@@ -26,6 +26,7 @@ void register_ui_components() {
         .field("alignment", &Label::alignment)
         .field("font", &Label::font)
         .field("raycast_target", &Label::raycast_target)
+        .field("right_to_left", &Label::right_to_left)
         .method("set_text", &Label::set_text);
   });
   register_component<Image>("Image", [](TypeBuilder<Image>& b) {
