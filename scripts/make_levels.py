@@ -516,10 +516,13 @@ def ui_rect(anchor, pos, size, pivot=None):
     return r
 
 
-def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center", key=None):
+def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center", key=None,
+          fit=False):
     """A label; with `key` (an identifier: "fuel", "gpaused" ...) it is themed and `text` may be None."""
     comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": english(key) if key else text, "font_size": font,
                                           "alignment": align, "color": list(color)}]
+    if key or fit:
+        comps[1]["shrink_to_fit"] = True  # other languages run longer
     if key:
         comps.append(text_component(key))
     if extra:
@@ -542,7 +545,7 @@ def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extr
     if extra:
         comps += extra
     caption = label(name + "_Label", [0.5, 0.5], [0, 0], size, english(key) if key else text, 30, (0.1, 0.1, 0.1, 1),
-                    key=None if own else key)
+                    key=None if own else key, fit=bool(key))
     return obj(name, comps=comps, children=[caption])
 
 

@@ -70,10 +70,12 @@ def obj(name, components=(), children=(), active=True, **extra):
     return o
 
 
-def label(name, text, r, size=32, color=INK, align="center", key=None, args=()):
+def label(name, text, r, size=32, color=INK, align="center", key=None, args=(), fit=False):
     """A label; with `key` (an identifier: "play", "fuel" ...) it is themed and `text` may be None."""
     comps = [r, {"type": "Label", "text": english(key, args) if key else text, "font_size": size, "alignment": align,
                  "color": color}]
+    if key or fit:
+        comps[1]["shrink_to_fit"] = True  # other languages run longer
     if key:
         comps.append(text_component(key, args))
     return obj(name, comps)
@@ -108,7 +110,7 @@ def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=Tru
     if own:
         comps.append(own)
     caption = label(name + "_Text", english(key) if key else text, full(), size, text_color,
-                    key=None if own else key)
+                    key=None if own else key, fit=bool(key))
     return obj(name, comps, [caption] + list(children), active=active)
 
 
@@ -190,12 +192,12 @@ def main_menu():
          "Daily_Panel": "Daily_Dialog", "Video_Dialouge": "Coin_Offer", "Language_Pannel": "Language_Pannel"},
     ], [
         # The title picture of the saved language.
-        obj("Title", [rect((0.5, 1), pos=(0, -180), size=(960, 180)),
+        obj("Title", [rect((0.5, 1), pos=(0, -168), size=(880, 150)),
                       image(WHITE, titles.sprite(0), preserve_aspect=True, raycast_target=False),
                       {"type": "tittle_Change_Sprite", "Tittle_Image": "MainMenu_Screen/Title",
                        "tittle_Sprites": [titles.sprite(i) for i in range(len(titles.TITLES))]}]),
-        label("Subtitle", None, rect((0.5, 1), pos=(0, -275), size=(900, 50)), 32, INK, key="tagline"),
-        button("Play", None, rect((0.5, 0.5), pos=(0, 10), size=(420, 120)), GREEN, clicked("Play"), 64, key="play"),
+        label("Subtitle", None, rect((0.5, 1), pos=(0, -268), size=(900, 46)), 30, INK, key="tagline"),
+        button("Play", None, rect((0.5, 0.5), pos=(0, -5), size=(420, 110)), GREEN, clicked("Play"), 64, key="play"),
         button("Setting", None, row(0, -120), BLUE, clicked("Setting"), key="setting"),
         button("FreeCoins", None, row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK, key="free"),
         button("Daily_Reward", None, row(2, -120), PURPLE, clicked("Daily_Reward"), key="daily"),
@@ -335,7 +337,8 @@ def language_screen():
         # from the right: columns, flags and names swap sides.
         entries.append(mirrored(obj(f"Lang_{i}", [r, image(WHITE, "Menu_Lang_Normal"),
                                                   {"type": "Button", "on_click": [call(s, "Change_Lang", i)]}], [
-            mirrored(label(f"Lang_{i}_Name", name, rect((0, 0), (1, 1), pos=(45, 0), size=(-130, 0)), 34, WHITE, "left")),
+            mirrored(label(f"Lang_{i}_Name", name, rect((0, 0), (1, 1), pos=(45, 0), size=(-130, 0)), 34, WHITE, "left",
+                           fit=True)),
             mirrored(obj(f"Lang_{i}_Flag", [rect((0, 0.5), pos=(16, 0), size=(66, 44), pivot=(0, 0.5)),
                                             image(WHITE, f"Menu_Flag_{i}", raycast_target=False)])),
         ])))
@@ -609,10 +612,11 @@ def write_pictures():
     os.makedirs(TEXTURES, exist_ok=True)
     for i in range(len(LANGUAGE_NAMES)):
         write_png(os.path.join(TEXTURES, f"Menu_Flag_{i}.png"), 96, 64, flag(i))
-    write_png(os.path.join(TEXTURES, "Menu_Lang_Normal.png"), 128, 48,
-              rounded(128, 48, 14, (38, 70, 130, 255), (80, 120, 190, 255), 3))
-    write_png(os.path.join(TEXTURES, "Menu_Lang_Selected.png"), 128, 48,
-              rounded(128, 48, 14, (22, 44, 92, 255), (255, 204, 0, 255), 5))
+    # The size of an entry, so the corners keep their shape.
+    write_png(os.path.join(TEXTURES, "Menu_Lang_Normal.png"), 460, 80,
+              rounded(460, 80, 18, (38, 70, 130, 255), (80, 120, 190, 255), 4))
+    write_png(os.path.join(TEXTURES, "Menu_Lang_Selected.png"), 460, 80,
+              rounded(460, 80, 18, (22, 44, 92, 255), (255, 204, 0, 255), 7))
     titles.write_titles(TEXTURES)
     write_png(os.path.join(TEXTURES, "Menu_Level_Normal.png"), 96, 96,
               rounded(96, 96, 16, (255, 255, 255, 255), (46, 110, 200, 255), 6))

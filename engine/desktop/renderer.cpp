@@ -854,6 +854,16 @@ void Renderer::draw_ui_items(const std::vector<const UiDrawItem*>& items, int w,
       const Texture* t = text(font, px, lab->text(), align_column(align));
       if (!t) continue;
       const Rect& r = item.rect_window_px;
+      if (lab->shrink_to_fit && t->w > 0 && t->h > 0) {
+        // The height counts only for several lines: the line box of some scripts' fonts is far
+        // taller than their letters.
+        const bool lines = lab->text().find('\n') != std::string::npos;
+        const float f = std::min(r.width() / t->w, lines ? r.height() / t->h : 1.f);
+        if (f < 1) {
+          const Texture* smaller = text(font, std::max(1, static_cast<int>(px * f)), lab->text(), align_column(align));
+          if (smaller) t = smaller;
+        }
+      }
       float x = align_column(align) == 0 ? r.min.x : align_column(align) == 1 ? r.center().x - t->w * 0.5f : r.max.x - t->w;
       // Window rows grow downward: the upper row starts at min.y.
       float y = align_row(align) == 0 ? r.min.y : align_row(align) == 1 ? r.center().y - t->h * 0.5f : r.max.y - t->h;

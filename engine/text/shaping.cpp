@@ -52,7 +52,13 @@ std::string utf8_encode(std::u32string_view text) {
 
 namespace {
 
-bool is_logical_arabic(char32_t c) { return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F); }
+// Arabic letters (not marks, digits or punctuation, which stay as they are in shaped text too).
+bool is_arabic_letter(char32_t c) {
+  return (c >= 0x0620 && c <= 0x064A) || (c >= 0x066E && c <= 0x06D3) || c == 0x06D5 || c == 0x06EE || c == 0x06EF ||
+         (c >= 0x06FA && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F);
+}
+
+bool is_presentation_form(char32_t c) { return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC); }
 
 // The Arabic vowel and Quranic marks.
 bool is_arabic_mark(char32_t c) {
@@ -79,9 +85,12 @@ std::u32string shape_line(std::u32string line, const ArabicShaping& how) {
 }  // namespace
 
 bool has_logical_arabic(std::string_view utf8) {
-  for (char32_t c : utf8_decode(utf8))
-    if (is_logical_arabic(c)) return true;
-  return false;
+  bool letter = false;
+  for (char32_t c : utf8_decode(utf8)) {
+    if (is_presentation_form(c)) return false;
+    letter |= is_arabic_letter(c);
+  }
+  return letter;
 }
 
 std::string shape_arabic(std::string_view utf8, const ArabicShaping& how) {

@@ -13,8 +13,8 @@ std::u32string utf8_decode(std::string_view utf8);
 // Code points to UTF-8.
 std::string utf8_encode(std::u32string_view text);
 
-// Does the text hold Arabic letters in logical order (the basic Arabic blocks)? Text already in
-// presentation forms is visual order and is drawn as it is.
+// Does the text hold Arabic letters in logical order? Text with presentation forms has been shaped
+// already (its marks, digits and punctuation stay in the basic block) and is drawn as it is.
 bool has_logical_arabic(std::string_view utf8);
 
 struct ArabicShaping {

@@ -27,6 +27,7 @@ void register_ui_components() {
         .field("font", &Label::font)
         .field("raycast_target", &Label::raycast_target)
         .field("right_to_left", &Label::right_to_left)
+        .field("shrink_to_fit", &Label::shrink_to_fit)
         .method("set_text", &Label::set_text);
   });
   register_component<Image>("Image", [](TypeBuilder<Image>& b) {

@@ -198,6 +198,8 @@ void Mirror_For_Arabic::apply() {
   const bool want = sc::prefs::get_string("setlanguage") == "Arabic";
   if (want == mirrored_) return;
   mirrored_ = want;
+  // A label of its own lines up from the right as well.
+  if (sc::Label* own = object()->get_component<sc::Label>()) own->right_to_left = mirrored_;
   if (sc::UiRect* r = object()->get_component<sc::UiRect>()) {
     const float lo = r->anchor_min.x;
     r->anchor_min.x = 1 - r->anchor_max.x;

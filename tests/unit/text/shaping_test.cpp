@@ -37,6 +37,17 @@ TEST(ArabicShaping, WordsComeOutJoinedAndRightToLeft) {
   EXPECT_TRUE(has_logical_arabic("سلام"));
 }
 
+TEST(ArabicShaping, ShapedTextIsNeverTakenForLogicalText) {
+  // Marks, Arabic-Indic digits and Arabic punctuation stay in the basic block when shaped; a drawer
+  // that shaped such a text again would turn it back round.
+  for (const char* logical : {"قيّمنا", "قُد، اركن، واجمع الذهب", "شاهد فيديو واحصل على 500 ذهب؟", "سلام"}) {
+    ASSERT_TRUE(has_logical_arabic(logical)) << logical;
+    EXPECT_FALSE(has_logical_arabic(shape_arabic(logical, {true, true, true}))) << logical;
+  }
+  EXPECT_FALSE(has_logical_arabic("\u0661\u0662 \u060C"));  // digits and a comma are no letters
+  EXPECT_FALSE(has_logical_arabic("Stunt Cab"));
+}
+
 TEST(ArabicShaping, VowelMarksAreKeptAfterTheirLetterOrDropped) {
   const char* marked = "سَلام";  // a fatha on the seen
   std::string kept = shape_arabic(marked, {true, false, true});
