@@ -4,12 +4,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/content_check.h"
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/base/log.h"
-#include "engine/core/scene.h"
-#include "engine/locale/localisation.h"
-#include "game/locale/text_keys.h"
 
 #ifndef STUNTCAB_VERSION
 #define STUNTCAB_VERSION "0"
@@ -23,21 +21,7 @@ std::string content_dir() {
 }
 
 int check_content() {
-  app::register_all_components();
-  sc::SceneBuilder builder(content_dir());
-  game::TextKeyUse keys;
-  auto errors = builder.check_all([&keys](const std::string& name, const std::vector<sc::Object*>& roots) {
-    game::collect_text_keys(name, roots, keys);
-  });
-  errors.insert(errors.end(), keys.errors.begin(), keys.errors.end());
-  // Every key a scene uses, and every key of any language, in each of the game's languages.
-  sc::Localisation texts;
-  std::vector<std::string> locale_errors;
-  if (!texts.load(content_dir() + "/locale", &locale_errors))
-    locale_errors.push_back(content_dir() + "/locale: no language file could be read");
-  errors.insert(errors.end(), locale_errors.begin(), locale_errors.end());
-  auto gaps = texts.check(game::language_codes(), keys.keys);
-  errors.insert(errors.end(), gaps.begin(), gaps.end());
+  auto errors = app::check_content(content_dir());
   for (auto& e : errors) std::cout << e << "\n";
   std::cout << (errors.empty() ? "content ok" : std::to_string(errors.size()) + " errors") << "\n";
   return errors.empty() ? 0 : 1;
