@@ -50,7 +50,21 @@ std::string lower(std::string_view s) {
 
 }  // namespace
 
+static FontFile choose_font_uncached(std::string_view language, std::string_view text, std::string_view family_hint);
+
 FontFile choose_font(std::string_view language, std::string_view text, std::string_view family_hint) {
+  // Labels ask every frame; most texts stay the same, so the answer is kept by text. Changing texts
+  // (a score) add entries, so the cache starts over once it is large.
+  static std::map<std::tuple<std::string, std::string, std::string>, FontFile, std::less<>> by_text;
+  auto text_key = std::make_tuple(std::string(language), std::string(family_hint), std::string(text));
+  if (auto it = by_text.find(text_key); it != by_text.end()) return it->second;
+  if (by_text.size() > 4096) by_text.clear();
+  FontFile chosen = choose_font_uncached(language, text, family_hint);
+  by_text.emplace(std::move(text_key), chosen);
+  return chosen;
+}
+
+static FontFile choose_font_uncached(std::string_view language, std::string_view text, std::string_view family_hint) {
   const std::string lang = lower(language);
   const std::u32string chars = utf8_decode(text);
   bool cjk = cjk_language(lang), arabic = false;
