@@ -857,8 +857,9 @@ void Renderer::draw_ui_items(const std::vector<const UiDrawItem*>& items, int w,
       if (lab->shrink_to_fit && t->w > 0 && t->h > 0) {
         // The height counts only for several lines: the line box of some scripts' fonts is far
         // taller than their letters.
+        // A little room is kept at the sides, so a shrunk text does not touch the edges.
         const bool lines = lab->text().find('\n') != std::string::npos;
-        const float f = std::min(r.width() / t->w, lines ? r.height() / t->h : 1.f);
+        const float f = std::min(0.94f * r.width() / t->w, lines ? r.height() / t->h : 1.f);
         if (f < 1) {
           const Texture* smaller = text(font, std::max(1, static_cast<int>(px * f)), lab->text(), align_column(align));
           if (smaller) t = smaller;
