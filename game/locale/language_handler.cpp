@@ -19,8 +19,8 @@ constexpr sc::Color kNameGreen{0, 1, 0, 1};
 
 void Language_Handler::awake() {
   Game_Controller::Instance()->ref_Language_Handler = this;
-  // The design applied and saved Chinese at every creation, so reopening the screen after a scene
-  // load threw the player's choice away; the default now serves a first start only.
+  // Applying Chinese at every creation would throw the player's choice away each time the screen
+  // is first shown after a scene load: the default serves a first start only.
   if (saved_language_index() < 0) set_System_Language();
   else show_default_row();
 }

@@ -126,7 +126,7 @@ TEST_F(LocaleTest, AFirstShowingAppliesAndSavesTheChineseDefault) {
 }
 
 TEST_F(LocaleTest, ASavedChoiceSurvivesTheScreensCreation) {
-  // The design's creation saved Chinese over whatever the player had chosen.
+  // Creation once saved Chinese over whatever the player had chosen.
   for (const char* saved : {"French", "English", "Arabic"}) {
     sc::prefs::set_string("setlanguage", saved);
     load(language_scene());
