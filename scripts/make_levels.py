@@ -14,6 +14,9 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from themed import button_component, english, text_component  # noqa: E402
+
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # Stunt camera points and the rotation given to each section's camera (world coordinates).
@@ -513,8 +516,15 @@ def ui_rect(anchor, pos, size, pivot=None):
     return r
 
 
-def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center"):
-    comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": text, "font_size": font, "alignment": align, "color": list(color)}]
+def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center", key=None,
+          fit=False):
+    """A label; with `key` (an identifier: "fuel", "gpaused" ...) it is themed and `text` may be None."""
+    comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": english(key) if key else text, "font_size": font,
+                                          "alignment": align, "color": list(color)}]
+    if key or fit:
+        comps[1]["shrink_to_fit"] = True  # other languages run longer
+    if key:
+        comps.append(text_component(key))
     if extra:
         comps += extra
     return obj(name, active=active, comps=comps)
@@ -526,21 +536,28 @@ def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, chil
                children=children)
 
 
-def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None):
+def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None, key=None):
+    """A button with its caption as first child; with `key` the caption is themed."""
     comps = [ui_rect(anchor, pos, size), {"type": "Image", "color": list(color)}, {"type": "Button", "on_click": calls}]
+    own = button_component(key) if key else None
+    if own:
+        comps.append(own)
     if extra:
         comps += extra
-    return obj(name, comps=comps, children=[label(name + "_Label", [0.5, 0.5], [0, 0], size, text, 30, (0.1, 0.1, 0.1, 1))])
+    caption = label(name + "_Label", [0.5, 0.5], [0, 0], size, english(key) if key else text, 30, (0.1, 0.1, 0.1, 1),
+                    key=None if own else key, fit=bool(key))
+    return obj(name, comps=comps, children=[caption])
 
 
 def dialog_call(arg):
     return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
 
 
-def dialog(name, title, buttons, color):
-    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], title, 56)]
-    for i, (bname, text) in enumerate(buttons):
-        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], text, dialog_call(bname)))
+def dialog(name, title_key, buttons, color):
+    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], None, 56, key=title_key)]
+    for i, (bname, key) in enumerate(buttons):
+        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], None,
+                           dialog_call(bname), key=key))
     return obj(name, active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                           {"type": "Image", "color": list(color)}], children=kids)
 
@@ -558,28 +575,28 @@ def canvas():
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
         obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
-            label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], "FUEL", 20)]),
+            label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, key="fuel")]),
         obj("Timer_Frame", comps=[ui_rect(c, [0, -160], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1)),
-            label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], "PARK", 20, (0.05, 0.2, 0.05, 1))]),
+            label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, (0.05, 0.2, 0.05, 1), key="park")]),
         obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
             gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
             label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], "x2", 22)]),
         obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
-            label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], "HEALTH", 18, (0.05, 0.2, 0.05, 1))]),
+            label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], None, 18, (0.05, 0.2, 0.05, 1), key="health")]),
         button("Pause", tr, [-60, -45], [90, 70], "II", dialog_call("Pause")),
-        button("ChangeCamera", tr, [-60, -200], [90, 70], "Cam", dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1)),
-        button("DriveMode", br, [-80, 60], [130, 70], "Mode", [{"target": "DriveMode", "method": "ChangeDriveMode"}],
-               (0.6, 0.8, 1, 1), extra=[{"type": "GPButtonsHandler"}]),
+        button("ChangeCamera", tr, [-60, -200], [90, 70], None, dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1), key="camera"),
+        button("DriveMode", br, [-80, 60], [130, 70], None, [{"target": "DriveMode", "method": "ChangeDriveMode"}],
+               (0.6, 0.8, 1, 1), extra=[{"type": "GPButtonsHandler"}], key="drive_mode"),
     ]
     dialogs = [
-        dialog("Game_Paused", "Paused", [("Resume", "Resume"), ("Restart", "Restart"), ("Home", "Home")], (0, 0, 0, 0.6)),
-        dialog("Game_Completed", "Level complete!", [("Nextlevel", "Next"), ("Restart", "Restart"), ("Home", "Home")], (0.05, 0.2, 0.05, 0.7)),
-        dialog("Game_Failed", "Level failed", [("Restart", "Restart"), ("Home", "Home")], (0.25, 0.02, 0.02, 0.7)),
+        dialog("Game_Paused", "gpaused", [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")], (0, 0, 0, 0.6)),
+        dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home")], (0.05, 0.2, 0.05, 0.7)),
+        dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home")], (0.25, 0.02, 0.02, 0.7)),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                     {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
-            children=[label("loading_Text", c, [0, 0], [500, 80], "Loading...", 48)]),
+            children=[label("loading_Text", c, [0, 0], [500, 80], None, 48, key="loading")]),
     ]
     # The on-screen wheel, pedals and buttons sit below the gauges and above nothing else.
     controls = [{"prefab": "Drive_Controls"}] if os.path.exists(os.path.join(CONTENT, "prefabs", "Drive_Controls.json")) else []
@@ -625,6 +642,10 @@ def section_pivots():
 
 def scene(levels, taxi, env, extra_world, passenger_types):
     objs = [
+        # The theme holder comes with every level scene too (for a level loaded first, as the tests
+        # do); when the menu's holder is already live this one removes itself.
+        obj("UI_Theme", comps=[{"type": "UI_Theme", "ref_Text_Font": ["sans-serif", "DejaVu Sans", "Noto Sans CJK SC",
+                                                                      "Noto Sans Arabic"]}]),
         obj("Directional Light", rot=[50, -30, 0], comps=[{"type": "Light", "light_type": 0, "intensity": 1.1, "shadows": True}]),
         obj("Main Camera", pos=[0, 20, -10], comps=[{"type": "Camera", "far": 1500},
                                                    {"type": "Vehicle_Camera", "cars": CAR_PATHS}]),

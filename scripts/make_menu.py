@@ -6,12 +6,15 @@ The layout is for the 1280 x 720 reference canvas (origin lower left, y up): a t
 screen, big buttons, and the car screen left open in the middle so the 3D display shows through.
 """
 import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png import write_png  # noqa: E402
 import menu_art  # noqa: E402
+from themed import button_component, english, text_component  # noqa: E402
+import titles  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "content", "scenes", "Main_Menu.json")
@@ -68,8 +71,22 @@ def obj(name, components=(), children=(), active=True, **extra):
     return o
 
 
-def label(name, text, r, size=32, color=INK, align="center"):
-    return obj(name, [r, {"type": "Label", "text": text, "font_size": size, "alignment": align, "color": color}])
+def label(name, text, r, size=32, color=INK, align="center", key=None, args=(), fit=False):
+    """A label; with `key` (an identifier: "play", "fuel" ...) it is themed and `text` may be None."""
+    comps = [r, {"type": "Label", "text": english(key, args) if key else text, "font_size": size, "alignment": align,
+                 "color": color}]
+    if key or fit:
+        comps[1]["shrink_to_fit"] = True  # other languages run longer
+    if key:
+        comps.append(text_component(key, args))
+    return obj(name, comps)
+
+
+def mirrored(o, swap_arrows=False):
+    """The object mirrored left to right while the language is Arabic."""
+    o["components"].append({"type": "Mirror_For_Arabic", "swap_arrows": True} if swap_arrows
+                           else {"type": "Mirror_For_Arabic"})
+    return o
 
 
 def image(color, sprite=None, **extra):
@@ -87,9 +104,15 @@ def call(target, method, arg=None):
     return c
 
 
-def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=True, children=(), sprite=None):
-    return obj(name, [r, image(color, sprite), {"type": "Button", "on_click": list(calls)}],
-               [label(name + "_Text", text, full(), size, text_color)] + list(children), active=active)
+def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=True, children=(), sprite=None, key=None):
+    """A button with its caption as first child; with `key` the caption is themed."""
+    comps = [r, image(color, sprite), {"type": "Button", "on_click": list(calls)}]
+    own = button_component(key) if key else None
+    if own:
+        comps.append(own)
+    caption = label(name + "_Text", english(key) if key else text, full(), size, text_color,
+                    key=None if own else key, fit=bool(key))
+    return obj(name, comps, [caption] + list(children), active=active)
 
 
 def with_component(o, component):
@@ -99,13 +122,15 @@ def with_component(o, component):
 
 
 def dialog(name, title, message, buttons, active=False, panel_size=(640, 340), heading_name=None,
-           message_name=None):
-    """A dimmed full-screen blocker with a white panel: heading, message and a row of buttons."""
+           message_name=None, title_key=None, message_key=None):
+    """A dimmed full-screen blocker with a white panel: heading, message and a row of buttons. With
+    `title_key` / `message_key` the heading / message are themed (then title / message may be None)."""
     return obj(name, [full(), image(DIM), {"type": "MenuPanel"}], [
         obj(name + "_Panel", [rect(size=panel_size), image(PANEL)], [
             label(heading_name or name + "_Heading", title,
-                  rect((0.5, 1), pos=(0, -60), size=(600, 70), pivot=(0.5, 0.5)), 44, BAR),
-            label(message_name or name + "_Message", message, rect((0.5, 0.5), pos=(0, 20), size=(600, 110)), 28, INK),
+                  rect((0.5, 1), pos=(0, -60), size=(600, 70), pivot=(0.5, 0.5)), 44, BAR, key=title_key),
+            label(message_name or name + "_Message", message, rect((0.5, 0.5), pos=(0, 20), size=(600, 110)), 28, INK,
+                  key=message_key),
         ] + buttons),
     ], active=active)
 
@@ -117,8 +142,9 @@ def screen(name, components, children, active=False, background=BG):
     return obj(name, comps + list(components), children, active=active)
 
 
-def heading(name, text):
-    return label(name, text, rect((0.5, 1), pos=(0, -140), size=(900, 80)), 54, BAR)
+def heading(name, key=None, text=None):
+    """A screen's heading: themed by `key`, or a plain `text`."""
+    return label(name, text, rect((0.5, 1), pos=(0, -140), size=(900, 80)), 54, BAR, key=key)
 
 
 # ----------------------------------------------------------------------------- the top bar
@@ -133,22 +159,25 @@ def top_bar():
          "maincam": "Car_Camera", "modelcam": "Main Camera", "ref_canvas": "Menu_Canvas",
          "Gold_text": "Top_Bar/Gold_Text", "Gems_Text": "Top_Bar/Gems_Text"},
     ], [
-        button("Back", "< Back", rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), ORANGE, clicked("Back"),
-               active=False),
-        button("Exit", "Exit", rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), RED, clicked("Exit")),
-        label("Bar_Title", "STUNT CAB", rect((0, 0.5), pos=(215, 0), size=(260, 64), pivot=(0, 0.5)), 38, GOLD, "left"),
-        obj("gold_btn", [rect((0.5, 0.5), pos=(-40, 0), size=(250, 62)), image([0.07, 0.18, 0.4, 1]),
+        mirrored(button("Back", None, rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), ORANGE,
+                        clicked("Back"), active=False, key="back")),
+        mirrored(button("Exit", None, rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), RED, clicked("Exit"),
+                        key="exith")),
+        mirrored(label("Bar_Title", None, rect((0, 0.5), pos=(215, 0), size=(260, 64), pivot=(0, 0.5)), 38, GOLD, "left",
+                       key="game_title")),
+        mirrored(obj("gold_btn", [rect((0.5, 0.5), pos=(-40, 0), size=(250, 62)), image([0.07, 0.18, 0.4, 1]),
                          {"type": "Button"}], [
             obj("Gold_Icon", [rect((0, 0.5), pos=(10, 0), size=(44, 44), pivot=(0, 0.5)), image(GOLD)], [
                 label("Gold_Icon_Text", "G", full(), 30, BAR)]),
             label("Gold_Text", "0", rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE),
-        ]),
-        obj("Gems_Box", [rect((0.5, 0.5), pos=(210, 0), size=(200, 62)), image([0.07, 0.18, 0.4, 1])], [
+        ])),
+        mirrored(obj("Gems_Box", [rect((0.5, 0.5), pos=(210, 0), size=(200, 62)), image([0.07, 0.18, 0.4, 1])], [
             obj("Gems_Icon", [rect((0, 0.5), pos=(10, 0), size=(44, 44), pivot=(0, 0.5)), image([0.4, 0.9, 1, 1])], [
                 label("Gems_Icon_Text", "D", full(), 30, BAR)]),
             label("Gems_Text", "0", rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE),
-        ]),
-        button("Store", "Shop", rect((1, 0.5), pos=(-20, 0), size=(190, 64), pivot=(1, 0.5)), GREEN, clicked("Store")),
+        ])),
+        mirrored(button("Store", None, rect((1, 0.5), pos=(-20, 0), size=(190, 64), pivot=(1, 0.5)), GREEN,
+                        clicked("Store"), key="store")),
         # The car shop's buy button: it belongs to the bar but stands on the car screen, right side.
         obj("BuyBtnNew", [rect((1, 0), pos=(-30, -470), size=(300, 110), pivot=(1, 0)), image(ORANGE),
                           {"type": "Button"}], [
@@ -167,23 +196,27 @@ def main_menu():
         {"type": "MainMenuUI", "SettingDialouge": "Setting_Dialog", "ExitDialouge": "Exit_Dialog",
          "Daily_Panel": "Daily_Dialog", "Video_Dialouge": "Coin_Offer", "Language_Pannel": "Language_Pannel"},
     ], [
-        label("Title", "Stunt Cab", rect((0.5, 1), pos=(0, -175), size=(900, 120)), 96, ORANGE),
-        label("Subtitle", "Drive, park, earn gold", rect((0.5, 1), pos=(0, -250), size=(900, 50)), 32, INK),
-        button("Play", "PLAY", rect((0.5, 0.5), pos=(0, 10), size=(420, 120)), GREEN, clicked("Play"), 64),
+        # The title picture of the saved language.
+        obj("Title", [rect((0.5, 1), pos=(0, -168), size=(880, 150)),
+                      image(WHITE, titles.sprite(0), preserve_aspect=True, raycast_target=False),
+                      {"type": "tittle_Change_Sprite", "Tittle_Image": "MainMenu_Screen/Title",
+                       "tittle_Sprites": [titles.sprite(i) for i in range(len(titles.TITLES))]}]),
+        label("Subtitle", None, rect((0.5, 1), pos=(0, -268), size=(900, 46)), 30, INK, key="tagline"),
+        button("Play", None, rect((0.5, 0.5), pos=(0, -5), size=(420, 110)), GREEN, clicked("Play"), 64, key="play"),
         # The hunt's two entries, left of PLAY (the web banner stands on its right).
         button("Hunt", "HUNT", rect((0.5, 0.5), pos=(-390, 45), size=(260, 64)), ORANGE, clicked("Hunt"), 36),
-        button("Weapons", "Weapons", rect((0.5, 0.5), pos=(-390, -25), size=(260, 64)), [0.4, 0.42, 0.5, 1],
-               clicked("Weapons"), 34),
-        button("Setting", "Settings", row(0, -120), BLUE, clicked("Setting")),
-        button("FreeCoins", "Free Coins", row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK),
-        button("Daily_Reward", "Daily Reward", row(2, -120), PURPLE, clicked("Daily_Reward")),
+        button("Weapons", None, rect((0.5, 0.5), pos=(-390, -25), size=(260, 64)), [0.4, 0.42, 0.5, 1],
+               clicked("Weapons"), 34, key="weapons"),
+        button("Setting", None, row(0, -120), BLUE, clicked("Setting"), key="setting"),
+        button("FreeCoins", None, row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK, key="free"),
+        button("Daily_Reward", None, row(2, -120), PURPLE, clicked("Daily_Reward"), key="daily"),
         obj("Language_Pannel", [row(3, -120)], [
-            button("Language", "Language", full(), TEAL, clicked("Language"))]),
-        with_component(button("MoreApps", "More Games", row(0, -230), [0.45, 0.52, 0.62, 1], clicked("MoreApps")),
+            button("Language", None, full(), TEAL, clicked("Language"), key="languages")]),
+        with_component(button("MoreApps", None, row(0, -230), [0.45, 0.52, 0.62, 1], clicked("MoreApps"), key="more"),
                        {"type": "MoreGameManager"}),
-        button("RateUs", "Rate Us", row(1, -230), [0.45, 0.52, 0.62, 1], clicked("RateUs")),
-        button("Game_Featured", "Featured", row(2, -230), [0.45, 0.52, 0.62, 1], clicked("Game_Featured")),
-        button("Exit", "Exit", row(3, -230), RED, clicked("Exit")),
+        button("RateUs", None, row(1, -230), [0.45, 0.52, 0.62, 1], clicked("RateUs"), key="rate"),
+        button("Game_Featured", None, row(2, -230), [0.45, 0.52, 0.62, 1], clicked("Game_Featured"), key="featured"),
+        button("Exit", None, row(3, -230), RED, clicked("Exit"), key="exith"),
         web_banner(),
     ], active=True)
 
@@ -216,7 +249,7 @@ def levels_screen():
                                                {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
             label(f"Level_{i + 1}_Text", str(i + 1), full(), 64, BAR),
             obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.72])], [
-                label(f"Level_{i + 1}_Lock_Text", "LOCKED", full(), 26, WHITE)]),
+                label(f"Level_{i + 1}_Lock_Text", None, full(), 26, WHITE, key="locked")]),
         ]))
     return screen(s, [
         {"type": "Level_SelectionUI", "NormalSprite": "Menu_Level_Normal", "ClickedSprite": "Menu_Level_Clicked",
@@ -224,15 +257,15 @@ def levels_screen():
          "ref_canvas": "Menu_Canvas",
          "ref_total_levels": [{"ref_level": f"Levels_Screen/Level_{i + 1}",
                                "ref_lockImg": f"Levels_Screen/Level_{i + 1}/Lock"} for i in range(LEVELS)]},
-    ], [heading("Levels_Heading", "Select a Level")] + levels + [
-        with_component(button("Missions", "Missions", rect((0, 0), pos=(40, 40), size=(280, 100), pivot=(0, 0)), BLUE,
-                              [call("Levels_Screen/Missions", "Click")]), {"type": "MenuButton", "screen": 3}),
-        with_component(button("Button_UnlockLevel", "Unlock All (Video)",
+    ], [heading("Levels_Heading", "levels")] + levels + [
+        with_component(button("Missions", None, rect((0, 0), pos=(40, 40), size=(280, 100), pivot=(0, 0)), BLUE,
+                              [call("Levels_Screen/Missions", "Click")], key="missions"), {"type": "MenuButton", "screen": 3}),
+        with_component(button("Button_UnlockLevel", None,
                               rect((0.5, 0), pos=(0, 40), size=(380, 100), pivot=(0.5, 0)), PURPLE,
-                              [call("Levels_Screen/Button_UnlockLevel", "Click")], 32),
+                              [call("Levels_Screen/Button_UnlockLevel", "Click")], 32, key="unlock_all_video"),
                        {"type": "MenuButton", "open": "Level_Offer"}),
-        button("Next", "NEXT >", rect((1, 0), pos=(-40, 40), size=(280, 100), pivot=(1, 0)), GREEN,
-               [call(s, "BasicButtonClick", "Next")], 44),
+        button("Next", None, rect((1, 0), pos=(-40, 40), size=(280, 100), pivot=(1, 0)), GREEN,
+               [call(s, "BasicButtonClick", "Next")], 44, key="next"),
     ])
 
 
@@ -243,17 +276,19 @@ def missions_screen():
         r = rect((0.5, 0.5), pos=(-380 + i * 380, -10), size=(320, 330))
         missions.append(obj(f"Mission_{i + 1}", [r, image([0.98, 0.74, 0.2, 1]),
                                                    {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
-            label(f"Mission_{i + 1}_Text", f"Mission {i + 1}", rect((0.5, 1), pos=(0, -60), size=(300, 80)), 46, BAR),
-            label(f"Mission_{i + 1}_Info", "10 levels", rect((0.5, 0.5), pos=(0, -20), size=(300, 60)), 30, INK),
+            label(f"Mission_{i + 1}_Text", None, rect((0.5, 1), pos=(0, -60), size=(300, 80)), 46, BAR,
+                  key="mission_name", args=[i + 1]),
+            label(f"Mission_{i + 1}_Info", None, rect((0.5, 0.5), pos=(0, -20), size=(300, 60)), 30, INK,
+                  key="mission_levels", args=[LEVELS]),
             obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.92])], [
-                label(f"Mission_{i + 1}_Lock_Text", f"LOCKED\nBuy for {price} gold", full(), 32, WHITE)]),
+                label(f"Mission_{i + 1}_Lock_Text", None, full(), 32, WHITE, key="mission_locked", args=[price])]),
         ]))
     popup = obj("Mission_Popup", [full(), image(DIM)], [
         obj("Mission_Popup_Panel", [rect(size=(700, 360)), image(PANEL)], [
             label("Heading", "", rect((0.5, 1), pos=(0, -60), size=(660, 70)), 46, BAR),
             label("Message", "", rect((0.5, 0.5), pos=(0, 10), size=(660, 110)), 30, INK),
-            button("Close", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call(s, "Disable_POPUP")]),
+            button("Close", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call(s, "Disable_POPUP")], key="ok"),
         ]),
     ], active=False)
     return screen(s, [
@@ -262,7 +297,7 @@ def missions_screen():
          "ref_total_missions": [{"ref_mission": f"Missions_Screen/Mission_{i + 1}",
                                  "ref_lockImg": f"Missions_Screen/Mission_{i + 1}/Lock", "price": p}
                                 for i, p in enumerate(MISSION_PRICES)]},
-    ], [heading("Missions_Heading", "Select a Mission")] + missions + [mission_pictures(), popup])
+    ], [heading("Missions_Heading", "missions")] + missions + [mission_pictures(), popup])
 
 
 def mission_pictures():
@@ -293,9 +328,10 @@ def car_screen():
         ]))
     popup = obj("Buy_Popup", [full(), image(DIM)], [
         obj("Buy_Popup_Panel", [rect(size=(640, 320)), image(PANEL)], [
-            label("Buy_Success", "Car bought!\nIt is yours now.", rect(pos=(0, 40), size=(600, 140)), 40, GREEN),
-            label("Buy_Fail", "Not enough gold.\nEarn more in the levels.", rect(pos=(0, 40), size=(600, 140)), 40, RED),
-            button("Cancel", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), BLUE, clicks("Cancel")),
+            label("Buy_Success", None, rect(pos=(0, 40), size=(600, 140)), 40, GREEN, key="car_bought"),
+            label("Buy_Fail", None, rect(pos=(0, 40), size=(600, 140)), 40, RED, key="not_enough_gold"),
+            button("Cancel", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), BLUE, clicks("Cancel"),
+                   key="ok"),
         ]),
     ], active=False)
     return screen(s, [
@@ -312,22 +348,23 @@ def car_screen():
         # The middle stays open: the car camera's display shows through.
         obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), image([1, 1, 1, 0.85])], [
             label("Car_Name", "", rect((0.5, 1), pos=(0, -30), size=(540, 56)), 44, BAR),
-            label("Car_Price_Caption", "Price:", rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right"),
+            label("Car_Price_Caption", None, rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right", key="price"),
             label("Car_Price", "", rect((0.5, 0), pos=(80, 22), size=(140, 40)), 30, ORANGE, "left"),
         ]),
         obj("Car_Picture_Frame", [rect((0, 1), pos=(30, -110), size=(240, 130), pivot=(0, 1)), image([1, 1, 1, 0.85])], [
             obj("Car_Picture", [rect(size=(220, 110)), image(WHITE, "Menu_Car_0", raycast_target=False)])]),
-        button("Previous", "<", rect((0, 0.5), pos=(30, 20), size=(100, 140), pivot=(0, 0.5)), BLUE,
-               [call(s, "previous_button")], 72),
-        button("Next", ">", rect((1, 0.5), pos=(-30, 20), size=(100, 140), pivot=(1, 0.5)), BLUE,
-               [call(s, "next_button")], 72),
+        # Carousel arrows: for Arabic, next is on the left and points left.
+        mirrored(button("Previous", "<", rect((0, 0.5), pos=(30, 20), size=(100, 140), pivot=(0, 0.5)), BLUE,
+                        [call(s, "previous_button")], 72), swap_arrows=True),
+        mirrored(button("Next", ">", rect((1, 0.5), pos=(-30, 20), size=(100, 140), pivot=(1, 0.5)), BLUE,
+                        [call(s, "next_button")], 72), swap_arrows=True),
     ] + tiles + [
-        button("Video", "Free Coins (Video)", rect((0, 0), pos=(30, 135), size=(300, 70), pivot=(0, 0)), GOLD,
-               clicks("Video"), 28, INK),
-        button("Buy_Car", "Buy Car", rect((0, 0), pos=(345, 135), size=(220, 70), pivot=(0, 0)), ORANGE,
-               [call(s, "buy_Car_Btn")], 30, active=False),
-        button("Play", "PLAY", rect((1, 0), pos=(-30, 30), size=(300, 110), pivot=(1, 0)), GREEN, clicks("Play"), 56,
-               active=False),
+        button("Video", None, rect((0, 0), pos=(30, 135), size=(300, 70), pivot=(0, 0)), GOLD,
+               clicks("Video"), 28, INK, key="free"),
+        button("Buy_Car", None, rect((0, 0), pos=(345, 135), size=(220, 70), pivot=(0, 0)), ORANGE,
+               [call(s, "buy_Car_Btn")], 30, active=False, key="buy"),
+        button("Play", None, rect((1, 0), pos=(-30, 30), size=(300, 110), pivot=(1, 0)), GREEN, clicks("Play"), 56,
+               active=False, key="play"),
         popup,
         # Play in the hunt's garage, until the hunt itself is in the game.
         dialog("Hunt_Notice", "The hunt is coming", "The hunting grounds are not open yet.\nDrive a mission meanwhile!", [
@@ -336,29 +373,55 @@ def car_screen():
     ], background=None)
 
 
+# The languages in the order of the language table, each under its own name.
+LANGUAGE_NAMES = ["English", "中文", "Nederlands", "日本語", "Português (Brasil)", "Français", "العربية"]
+
+
 def language_screen():
-    # The language entries arrive with the language screen itself; the screen stands so that the
-    # main menu's "Language" has somewhere to go and Back returns from it.
-    return screen("Language_Screen", [], [
-        heading("Language_Heading", "Language"),
-        label("Language_Note", "More languages are on their way.", rect(pos=(0, 0), size=(900, 80)), 34, INK),
+    s = "Language_Screen"
+    entries = []
+    for i, name in enumerate(LANGUAGE_NAMES):
+        col, line = i % 2, i // 2
+        x = 0 if i == len(LANGUAGE_NAMES) - 1 and i % 2 == 0 else -250 + 500 * col
+        r = rect(pos=(x, 60 - line * 95), size=(460, 80))
+        # The entry's first child is its name label; the flag follows. For Arabic the list reads
+        # from the right: columns, flags and names swap sides.
+        entries.append(mirrored(obj(f"Lang_{i}", [r, image(WHITE, "Menu_Lang_Normal"),
+                                                  {"type": "Button", "on_click": [call(s, "Change_Lang", i)]}], [
+            mirrored(label(f"Lang_{i}_Name", name, rect((0, 0), (1, 1), pos=(45, 0), size=(-130, 0)), 34, WHITE, "left",
+                           fit=True)),
+            mirrored(obj(f"Lang_{i}_Flag", [rect((0, 0.5), pos=(16, 0), size=(66, 44), pivot=(0, 0.5)),
+                                            image(WHITE, f"Menu_Flag_{i}", raycast_target=False)])),
+        ])))
+    default_row = obj("Default_Row", [rect(pos=(0, 150), size=(560, 56))], [
+        mirrored(obj("Default_Flag", [rect((0, 0.5), pos=(0, 0), size=(60, 40), pivot=(0, 0.5)),
+                                      image(WHITE, "Menu_Flag_1", raycast_target=False)])),
+        mirrored(label("Default_Text", "Default(Chinese)", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), 30, INK,
+                       "left")),
     ])
+    return screen(s, [
+        {"type": "Language_Handler", "ref_Default_language_Text": "Language_Screen/Default_Text",
+         "ref_Default_Language_img": "Language_Screen/Default_Flag",
+         "ref_languages": [f"Language_Screen/Lang_{i}" for i in range(len(LANGUAGE_NAMES))],
+         "flag_sprites": [f"Menu_Flag_{i}" for i in range(len(LANGUAGE_NAMES))],
+         "normal_Sprite": "Menu_Lang_Normal", "selected_Sprite": "Menu_Lang_Selected", "MM": "MainMenu_Screen"},
+    ], [heading("Language_Heading", "languages"), default_row] + entries)
 
 
 def offers():
     # The two video offers; their confirm buttons reach the host through the screen manager.
     return obj("MyPanel", [full()], [
-        dialog("Coin_Offer", "Free Coins", "Watch a short video\nand get 500 gold.", [
-            button("Button_Sure", "Watch", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Coin_Offer", "Close")]),
-            button("Coin_Offer_Cancel", "No thanks", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
-                   [call("Coin_Offer", "Close")]),
+        dialog("Coin_Offer", None, None, title_key="free", message_key="offer_coins_msg", buttons=[
+            button("Button_Sure", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Coin_Offer", "Close")], 30, key="video"),
+            button("Coin_Offer_Cancel", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
+                   [call("Coin_Offer", "Close")], 30, key="no_thanks"),
         ]),
-        dialog("Level_Offer", "Unlock All Levels", "Watch a short video\nand open every level.", [
-            button("Button_Sure2", "Watch", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Level_Offer", "Close")]),
-            button("Level_Offer_Cancel", "No thanks", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
-                   [call("Level_Offer", "Close")]),
+        dialog("Level_Offer", None, None, title_key="offer_levels", message_key="offer_levels_msg", buttons=[
+            button("Button_Sure2", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Level_Offer", "Close")], 30, key="video"),
+            button("Level_Offer_Cancel", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
+                   [call("Level_Offer", "Close")], 30, key="no_thanks"),
         ]),
     ])
 
@@ -607,7 +670,7 @@ def store_screen():
          "Continue_Btn": f"{s}/Continue", "ref_weapons_Details": sel_weapons, "ref_Medikit_Details": sel_packs,
          "ref_buy_Popup": f"{s}/Gun_Popup", "ref_fail_buy_Popup": "Gun_Popup/Gun_Popup_Fail",
          "ref_comp_buy_Popup": "Gun_Popup/Gun_Popup_Done"},
-    ], [heading("Store_Heading", "Item Store")] + tabs + [preview_back] + panels[:2] +
+    ], [heading("Store_Heading", "store")] + tabs + [preview_back] + panels[:2] +
         [preview, panels[2], purchase, gun_popup])
 
 
@@ -655,7 +718,7 @@ def weapons_screen():
          "IsPurchaseSuccesDialouge": f"{s}/Weapons_Dialog", "DialougeHeadingText": "Weapons_Dialog/Heading",
          "DialougeDescriptionText": "Weapons_Dialog/Description"},
         {"type": "Change_Weapons_Button", "weapons_Buttons": [f"{s}/Weapon_{i}" for i in range(len(WEAPONS))]},
-    ], [heading("Weapons_Heading", "Weapons")] + cards + [
+    ], [heading("Weapons_Heading", "weapons")] + cards + [
         label("Weapons_Hint", "Tap a weapon to take it on the hunt.", rect((0.5, 0), pos=(0, 110), size=(700, 40)), 28, INK),
         button("Weapon_Back", "<", rect((0.5, 0.5), pos=(-390, -10), size=(100, 140)), BLUE, [call(s, "Back_button")], 72),
         button("Weapon_Next", ">", rect((0.5, 0.5), pos=(390, -10), size=(100, 140)), BLUE, [call(s, "Next_button")], 72),
@@ -681,7 +744,7 @@ def animal_screen():
          "animal_Image": f"{s}/Animal_Image", "Next_Btn": f"{s}/Next",
          "ref_Animals_Details": [{"ref_animal_name": name, "ref_animal_sprite": f"Menu_Animal_{key}",
                                   "ref_animal_image": f"{s}/Animal_{i}"} for i, (key, name) in enumerate(ANIMALS)]},
-    ], [heading("Animal_Heading", "Choose Your Hunt")] + [
+    ], [heading("Animal_Heading", text="Choose Your Hunt")] + [
         obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), image(PANEL)], [
             obj("Animal_Image", [rect((0.5, 1), pos=(0, -20), size=(480, 300), pivot=(0.5, 1)),
                                  image(WHITE, "Menu_Animal_stag", preserve_aspect=True)]),
@@ -702,7 +765,7 @@ def loading_screen():
                                    "ref_Loadig_Bar": "Loading_Screen/Loading_Bar_Frame",
                                    "ref_Image": "Loading_Screen/Loading_Bar",
                                    "ref_loadingBarText": "Loading_Screen/Loading_Text"}], [
-        label("Loading_Title", "Loading...", rect(pos=(0, 120), size=(900, 100)), 72, WHITE),
+        label("Loading_Title", None, rect(pos=(0, 120), size=(900, 100)), 72, WHITE, key="loading"),
         obj("Loading_Bar_Frame", [rect(pos=(0, -20), size=(820, 56)), image([0.05, 0.12, 0.3, 1])], [
             obj("Loading_Bar", [rect((0, 0), (1, 1), size=(-12, -12)),
                                 image(GOLD, fill_method=1, fill_amount=0, fill_origin=0)]),
@@ -762,6 +825,14 @@ def persistent_objects():
     ]
 
 
+def theme_holder():
+    """The theme holder: its fonts and backgrounds are listed for the themed labels' ids."""
+    return obj("UI_Theme", [{"type": "UI_Theme",
+                             "ref_Text_Font": ["sans-serif", "DejaVu Sans", "Noto Sans CJK SC", "Noto Sans Arabic"],
+                             "ref_bg_Sprite": ["Menu_Lang_Normal", "Menu_Lang_Selected", "Menu_Level_Normal",
+                                               "Menu_Level_Clicked"]}])
+
+
 def scene():
     # Screen indices: 0 main menu, 2 levels, 3 missions, 4 item store, 5 cars, 6 language, 7 animals,
     # 8 weapons; 1 is unused.
@@ -775,6 +846,8 @@ def scene():
         animal_screen(), weapons_screen(), top_bar(), offers(), settings_dialog(), exit_dialog(),
     ] + daily_dialogs() + [loading_screen()])
     return {"objects": [
+        # First, so the themed labels of the scene find it when they are created.
+        theme_holder(),
         obj("Main Camera", [{"type": "Camera", "clear_color": BG}], position=[0, 1, -10]),
         obj("Car_Camera", [{"type": "Camera", "fov": 42, "clear_color": [0.62, 0.8, 0.98, 1]}],
             active=False, position=[100, 3.4, -10.5], rotation=[13, 0, 0]),
@@ -919,8 +992,71 @@ def badge_picture():
     return w, h, pixel
 
 
+def flag(i, w=96, h=64):
+    """The flag of a language, in the order of the language table."""
+    red, white, blue = (200, 16, 46, 255), (255, 255, 255, 255), (1, 33, 105, 255)
+    green, yellow = (0, 122, 61, 255), (255, 204, 0, 255)
+
+    def star(cx, cy, r, x, y):
+        # A five-pointed star: inside when the angle's radius limit is above the distance.
+        dx, dy = x - cx, cy - y
+        d = math.hypot(dx, dy)
+        if d > r:
+            return False
+        a = (math.atan2(dx, dy) % (2 * math.pi / 5)) - math.pi / 5
+        inner = r * 0.382
+        # The star's edge between an outer point and an inner corner, as a radius at that angle.
+        t = abs(a) / (math.pi / 5)
+        return d <= inner + (r - inner) * (1 - t) ** 1.6
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / w, (y + 0.5) / h
+        if i == 0:  # a union flag
+            cross = abs(u - 0.5) < 0.1 or abs(v - 0.5) < 0.15
+            cross_edge = abs(u - 0.5) < 0.16 or abs(v - 0.5) < 0.25
+            d1, d2 = abs(v - u * h / w * (w / h)), abs(v - (1 - u))
+            saltire = min(d1, d2) < 0.05
+            saltire_edge = min(d1, d2) < 0.1
+            return red if cross else white if cross_edge else red if saltire else white if saltire_edge else blue
+        if i == 1:  # red with yellow stars
+            if star(w * 0.17, h * 0.27, h * 0.17, x, y):
+                return yellow
+            for cx, cy in ((0.33, 0.1), (0.4, 0.2), (0.4, 0.35), (0.33, 0.45)):
+                if star(w * cx, h * cy, h * 0.06, x, y):
+                    return yellow
+            return (222, 41, 16, 255)
+        if i == 2:  # red, white, blue bands
+            return (174, 28, 40, 255) if v < 1 / 3 else white if v < 2 / 3 else (33, 70, 139, 255)
+        if i == 3:  # a red disc on white
+            return (188, 0, 45, 255) if math.hypot(u - 0.5, (v - 0.5) * h / w) < 0.3 * h / w else white
+        if i == 4:  # green, a yellow rhombus, a blue globe with a white band
+            du, dv = abs(u - 0.5) / 0.42, abs(v - 0.5) / 0.38
+            disc = math.hypot((u - 0.5) * w / h, v - 0.5)
+            if disc < 0.22:
+                band = abs(v - 0.5 + (u - 0.5) * 0.35 - 0.02) < 0.035
+                return white if band else (0, 39, 118, 255)
+            return yellow if du + dv <= 1 else (0, 151, 57, 255)
+        if i == 5:  # blue, white, red columns
+            return (0, 35, 149, 255) if u < 1 / 3 else white if u < 2 / 3 else (237, 41, 57, 255)
+        # Arabic: green with a white ring and a crescent, for the Arabic-speaking world rather than
+        # one country.
+        d = math.hypot((u - 0.5) * w / h, v - 0.5)
+        crescent = d < 0.2 and math.hypot((u - 0.53) * w / h, v - 0.47) > 0.16
+        return white if 0.3 < d < 0.34 or crescent else green
+
+    return pixel
+
+
 def write_pictures():
     os.makedirs(TEXTURES, exist_ok=True)
+    for i in range(len(LANGUAGE_NAMES)):
+        write_png(os.path.join(TEXTURES, f"Menu_Flag_{i}.png"), 96, 64, flag(i))
+    # The size of an entry, so the corners keep their shape.
+    write_png(os.path.join(TEXTURES, "Menu_Lang_Normal.png"), 460, 80,
+              rounded(460, 80, 18, (38, 70, 130, 255), (80, 120, 190, 255), 4))
+    write_png(os.path.join(TEXTURES, "Menu_Lang_Selected.png"), 460, 80,
+              rounded(460, 80, 18, (22, 44, 92, 255), (255, 204, 0, 255), 7))
+    titles.write_titles(TEXTURES)
     write_png(os.path.join(TEXTURES, "Menu_Level_Normal.png"), 96, 96,
               rounded(96, 96, 16, (255, 255, 255, 255), (46, 110, 200, 255), 6))
     write_png(os.path.join(TEXTURES, "Menu_Level_Clicked.png"), 96, 96,

@@ -28,6 +28,7 @@ void Input::end_frame() {
   for (auto& [_, k] : keys_) {
     k.pressed = k.released = false;
   }
+  pointer_went_down = false;
 }
 
 namespace {

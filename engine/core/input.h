@@ -24,6 +24,9 @@ class Input {
   // The size of the window the pointer is measured in (the interface's reference size headless).
   Vec2 window_size{1280, 720};
   bool pointer_down = false;
+  // The pointer went down since the previous frame, even when it is already up again (a quick
+  // click or tap whose press and release arrive between two frames).
+  bool pointer_went_down = false;
 
   // Driving controls from -1 to 1 (brake 0 to 1), set by gamepad, keys or a playtest.
   float throttle = 0, steer = 0, brake = 0;

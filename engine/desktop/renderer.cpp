@@ -20,6 +20,7 @@
 #include "engine/gfx/light.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/particles.h"
+#include "engine/locale/localisation.h"
 
 namespace sc {
 
@@ -484,15 +485,15 @@ const Renderer::Texture* Renderer::bitmap_texture(const std::shared_ptr<const Bi
   return &e.tex;
 }
 
-const Renderer::Texture* Renderer::text(const FontFile& font, int px, const std::string& s) {
-  auto key = std::make_tuple(font.path, font.index, px, s);
+const Renderer::Texture* Renderer::text(const FontFile& font, int px, const std::string& s, int line_align) {
+  auto key = std::make_tuple(font.path, font.index, px, s, line_align);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.used = frame_;
     return it->second.tex.id ? &it->second.tex : nullptr;
   }
   TextEntry& e = texts_[key];
   e.used = frame_;
-  SDL_Surface* surf = fonts_ ? fonts_->render(font, px, s) : nullptr;
+  SDL_Surface* surf = fonts_ ? fonts_->render(font, px, s, line_align) : nullptr;
   if (!surf) return nullptr;
   e.tex.w = surf->w;
   e.tex.h = surf->h;
@@ -845,7 +846,7 @@ void Renderer::draw_frame(const Rect& r, float t, const Color& c, int w, int h) 
 }
 
 void Renderer::draw_text(const std::string& s, float px, Vec2 center, const Color& c, int w, int h) {
-  FontFile font = choose_font(language_, s);
+  FontFile font = choose_font(localisation().language(), s);
   const Texture* t = text(font, std::max(1, static_cast<int>(std::lround(px))), s);
   if (!t) return;
   float x = std::round(center.x - t->w * 0.5f), y = std::round(center.y - t->h * 0.5f);
@@ -894,15 +895,27 @@ void Renderer::draw_ui_items(const std::vector<const UiDrawItem*>& items, int w,
     if (const Label* lab = item.label) {
       if (lab->text().empty() || lab->color.a <= 0) continue;
       int px = std::max(1, static_cast<int>(std::lround(lab->font_size * item.scale)));
-      FontFile font = choose_font(language_, lab->text(), lab->font);
-      const Texture* t = text(font, px, lab->text());
+      // Fonts follow the language of the texts shown, so a Latin caption in Japanese is drawn
+      // in the Japanese font like its neighbours.
+      FontFile font = choose_font(localisation().language(), lab->text(), lab->font);
+      const TextAlign align = lab->shown_alignment();
+      const Texture* t = text(font, px, lab->text(), align_column(align));
       if (!t) continue;
       const Rect& r = item.rect_window_px;
-      float x = align_column(lab->alignment) == 0 ? r.min.x
-                : align_column(lab->alignment) == 1 ? r.center().x - t->w * 0.5f : r.max.x - t->w;
+      if (lab->shrink_to_fit && t->w > 0 && t->h > 0) {
+        // The height counts only for several lines: the line box of some scripts' fonts is far
+        // taller than their letters.
+        // A little room is kept at the sides, so a shrunk text does not touch the edges.
+        const bool lines = lab->text().find('\n') != std::string::npos;
+        const float f = std::min(0.94f * r.width() / t->w, lines ? r.height() / t->h : 1.f);
+        if (f < 1) {
+          const Texture* smaller = text(font, std::max(1, static_cast<int>(px * f)), lab->text(), align_column(align));
+          if (smaller) t = smaller;
+        }
+      }
+      float x = align_column(align) == 0 ? r.min.x : align_column(align) == 1 ? r.center().x - t->w * 0.5f : r.max.x - t->w;
       // Window rows grow downward: the upper row starts at min.y.
-      float y = align_row(lab->alignment) == 0 ? r.min.y
-                : align_row(lab->alignment) == 1 ? r.center().y - t->h * 0.5f : r.max.y - t->h;
+      float y = align_row(align) == 0 ? r.min.y : align_row(align) == 1 ? r.center().y - t->h * 0.5f : r.max.y - t->h;
       x = std::round(x);
       y = std::round(y);
       Color c = lab->color;

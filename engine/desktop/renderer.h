@@ -35,8 +35,6 @@ class Renderer {
 
   // Shaders compiled and buffers made.
   bool ok() const { return ok_; }
-  // The language whose fonts labels use ("zh-cn", "ja", "ar", "en" ...).
-  void set_language(std::string code) { language_ = std::move(code); }
 
   // Draws a frame of w x h pixels; the interface comes from `ui` when given (its draw list agrees
   // with its hit test), else from the world directly. Call present() to show it.
@@ -112,7 +110,7 @@ class Renderer {
   const GpuMesh* mesh(const std::string& name);
   const Texture* texture(const std::string& name);
   const Texture* bitmap_texture(const std::shared_ptr<const Bitmap>& bitmap);
-  const Texture* text(const FontFile& font, int px, const std::string& s);
+  const Texture* text(const FontFile& font, int px, const std::string& s, int line_align = 0);
   void gather_meshes(const Vec3& cam_pos);
   void upload(const Batch& b);
   void draw_batch(const Batch& b, bool depth_only);
@@ -132,7 +130,6 @@ class Renderer {
 
   bool ok_ = false;
   std::string content_dir_;
-  std::string language_;
   GLuint mesh_prog_ = 0, shadow_prog_ = 0, sky_prog_ = 0, ui_prog_ = 0, particle_prog_ = 0;
   MeshUniforms mu_{};
   UiUniforms uu_{};
@@ -157,7 +154,7 @@ class Renderer {
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::unordered_map<std::string, Texture> textures_;
   std::unordered_map<const Bitmap*, BitmapEntry> bitmaps_;
-  std::map<std::tuple<std::string, int, int, std::string>, TextEntry> texts_;
+  std::map<std::tuple<std::string, int, int, std::string, int>, TextEntry> texts_;
   std::unique_ptr<FontCache> fonts_;
   int draw_calls_ = 0;
   long long frame_ = 0;

@@ -185,10 +185,12 @@ void DesktopWindow::poll_events(Input& in) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         in.pointer = to_drawable(e.button.x, e.button.y);
         in.pointer_down = e.type == SDL_MOUSEBUTTONDOWN;
+        in.pointer_went_down |= in.pointer_down;
         break;
       case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
         in.pointer = Vec2(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
         in.pointer_down = e.type != SDL_FINGERUP;
+        in.pointer_went_down |= e.type == SDL_FINGERDOWN;
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (!pad_) open_controller(e.cdevice.which);

@@ -52,4 +52,10 @@ void Image::set_fill_amount(float f) {
   fill_amount_ = std::isnan(f) ? 0.f : std::clamp(f, 0.f, 1.f);
 }
 
+TextAlign Label::shown_alignment() const {
+  if (!right_to_left || align_column(alignment) == 1) return alignment;
+  const int a = static_cast<int>(alignment);
+  return static_cast<TextAlign>(a - align_column(alignment) + (2 - align_column(alignment)));
+}
+
 }  // namespace sc

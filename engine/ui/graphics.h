@@ -42,6 +42,14 @@ class Label : public Component {
   std::string font;
   // Text does not catch the pointer unless asked to.
   bool raycast_target = false;
+  // The text reads right to left: an alignment to the left or to the right is drawn mirrored.
+  bool right_to_left = false;
+  // A text too wide for the rectangle (or of several lines and too tall) is drawn smaller until it
+  // fits: texts of other languages run longer than the one a layout was made for.
+  bool shrink_to_fit = false;
+
+  // The alignment as drawn (mirrored for right-to-left text).
+  TextAlign shown_alignment() const;
 
   // The text as shown.
   const std::string& text() const { return text_; }

@@ -26,6 +26,8 @@ void register_ui_components() {
         .field("alignment", &Label::alignment)
         .field("font", &Label::font)
         .field("raycast_target", &Label::raycast_target)
+        .field("right_to_left", &Label::right_to_left)
+        .field("shrink_to_fit", &Label::shrink_to_fit)
         .method("set_text", &Label::set_text);
   });
   register_component<Image>("Image", [](TypeBuilder<Image>& b) {
@@ -234,7 +236,9 @@ void UiSystem::frame_begin() {
   const Input& in = world_.input();
   bool down = in.pointer_down;
   Vec2 p = in.pointer;
-  if (down && !was_down_) {
+  // A press and its release may both arrive between two frames: the press counts all the same.
+  const bool press = !was_down_ && (down || in.pointer_went_down);
+  if (press) {
     UiHit hit = ui_pick(world_, window_, p);
     if (hit.button && hit.button->clickable()) {
       pressed_ = hit.button;
@@ -246,7 +250,8 @@ void UiSystem::frame_begin() {
   } else if (down && was_down_) {
     if (Slider* s = dragging_.get()) drag(s, p);
     if (Button* b = pressed_.get()) b->pressed_ = hit_test(p) == b;
-  } else if (!down && was_down_) {
+  }
+  if (!down && (was_down_ || press)) {
     if (Button* b = pressed_.get()) {
       b->pressed_ = false;
       if (hit_test(p) == b) b->click();

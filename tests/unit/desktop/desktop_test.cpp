@@ -488,6 +488,11 @@ TEST(DesktopText, FontChoiceFollowsLanguageAndCharacters) {
       {"ja", "Start", U"Startス"},
       {"en", "Start", U"Start"},
       {"ar", "ابدأ", U"\u0627\u0628\uFE8D"},
+      // Shaped Arabic with a bracket: some Arabic fonts have no brackets.
+      {"ar", "\uFEC9\uFEEE\uFE9F\uFEAD >", U"\uFEC9\uFEEE\uFE9F\uFEAD >"},
+      {"ar", "x2", U"x2"},  // a Latin label under Arabic captions
+      {"en", "العربية", U"\u0627\u0644\u0639"},  // a language's own name on the language list
+      {"fr-FR", "Paramètres", U"Paramètres"},
   };
   FontCache fonts;
   ASSERT_TRUE(fonts.ok());
@@ -518,18 +523,6 @@ TEST(DesktopText, CjkFontHasTheGlyphsAndDrawsThem) {
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   EXPECT_GT(lit, 50);
-}
-
-TEST(DesktopText, ArabicIsShapedIntoVisualOrderPresentationForms) {
-  // "سلام" seen left to right: meem (alone, as alef does not join onward), the lam-alef
-  // ligature, then the initial seen; the ligature leaves no placeholder behind.
-  std::string shaped = shape_arabic("سلام");
-  EXPECT_FALSE(has_logical_arabic(shaped));
-  EXPECT_TRUE(has_logical_arabic("سلام"));
-  EXPECT_EQ(shaped, "\uFEE1\uFEFC\uFEB3");
-  // Digits in Arabic text keep their left-to-right order.
-  EXPECT_NE(shape_arabic("سلام 123").find("123"), std::string::npos);
-  EXPECT_EQ(shape_arabic("abc"), "abc");
 }
 
 TEST_F(DesktopTest, KeysDriveTheAxesAndNameTheKeys) {

@@ -66,6 +66,22 @@ TEST_F(Pointer, ClickIsDeliveredOnReleaseOverTheSameButton) {
   EXPECT_EQ(clicks_b, 0);
 }
 
+TEST_F(Pointer, AQuickClickBetweenTwoFramesStillClicks) {
+  sc::Button* a = button("A", {300, 300});
+  int clicks = 0;
+  a->add_listener([&] { ++clicks; });
+  // Pressed and released before the frame reads the pointer: down is already false again.
+  w.input().pointer = {300, 720 - 300};
+  w.input().pointer_went_down = true;
+  w.input().pointer_down = false;
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(a->pressed());
+  w.frame(uitest::kFrame);  // the flag lasts one frame only
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(w.input().pointer_went_down);
+}
+
 using Click = UiWorld;
 
 TEST_F(Click, DataCallsRunInOrderThenListenersInOrderAdded) {
