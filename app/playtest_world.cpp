@@ -129,10 +129,11 @@ void PlaytestWorld::key_up(std::string_view key) { app_.world().input().set_key(
 
 playtest::Refusal PlaytestWorld::drive(float throttle, float steer, float brake) {
   if (!game::driven_car()) return kNotInLevel;
-  auto& in = app_.world().input();
-  in.throttle = throttle;
-  in.steer = steer;
-  in.brake = brake;
+  sc::Input::Drive d;
+  d.throttle = throttle;
+  d.steer = steer;
+  d.brake = brake;
+  app_.world().input().set_drive(sc::Input::DriveSource::kScript, d);
   return std::nullopt;
 }
 

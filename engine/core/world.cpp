@@ -425,6 +425,7 @@ void World::frame(double unscaled_dt) {
   time_ += delta_;
 
   for (System* s : std::vector<System*>(systems_)) s->frame_begin();
+  input_.update_drive();
   run_starts();
 
   physics_accum_ += delta_;

@@ -4,6 +4,7 @@
 //
 // One frame, in this order (World::frame):
 //   1. begin: systems read input, the host's answers are delivered, finished downloads taken up;
+//      then the input step combines the driving controls of every source (Input::update_drive);
 //   2. start hooks that are due;
 //   3. the physics steps due: fixed steps of 1/60 s of scaled time, each running the physics
 //      hooks, then the systems' step (the physics world, then trigger and collision hooks); the

@@ -230,8 +230,18 @@ void UiSystem::drag(Slider* s, Vec2 p) {
 
 void UiSystem::frame_begin() {
   const Input& in = world_.input();
-  bool down = in.pointer_down;
-  Vec2 p = in.pointer;
+  // Every press and release of the frame, in order: a click faster than a frame still clicks.
+  for (const Input::PointerEvent& e : in.pointer_events()) {
+    bool down = was_down_;
+    if (e.action == Input::PointerAction::kDown) down = true;
+    if (e.action == Input::PointerAction::kUp) down = false;
+    pointer(down, e.at);
+  }
+  // The state set without an event (tests and tools that write it directly) counts as one.
+  if (in.pointer_down != was_down_ || (was_down_ && in.pointer_events().empty())) pointer(in.pointer_down, in.pointer);
+}
+
+void UiSystem::pointer(bool down, Vec2 p) {
   if (down && !was_down_) {
     UiHit hit = ui_pick(world_, window_, p);
     if (hit.button && hit.button->clickable()) {

@@ -696,10 +696,11 @@ int main(int argc, char** argv) {
         if (want.brake != 0) body << ' ' << number_text(want.brake);
         body << "\n";
         held = want;
-        auto& in = w.input();
-        in.throttle = held.throttle;
-        in.steer = held.steer;
-        in.brake = held.brake;
+        sc::Input::Drive d;
+        d.throttle = held.throttle;
+        d.steer = held.steer;
+        d.brake = held.brake;
+        w.input().set_drive(sc::Input::DriveSource::kScript, d);
         since_change = 0;
         first = false;
         ++drives;

@@ -66,6 +66,45 @@ TEST_F(Pointer, ClickIsDeliveredOnReleaseOverTheSameButton) {
   EXPECT_EQ(clicks_b, 0);
 }
 
+// Queued pointer events are taken one by one: a press and release inside one frame clicks,
+// two quick clicks in one frame click twice, and a release that slid off the button does not.
+TEST_F(Pointer, EventsInsideOneFrameAreTakenInOrder) {
+  using Act = sc::Input::PointerAction;
+  sc::Button* a = button("A", {300, 300});
+  sc::Button* b = button("B", {700, 300});
+  int clicks_a = 0, clicks_b = 0;
+  a->add_listener([&] { ++clicks_a; });
+  b->add_listener([&] { ++clicks_b; });
+  Vec2 on_a{300, 420}, on_b{700, 420};
+  sc::Input& in = w.input();
+
+  in.pointer_event(Act::kDown, on_a);
+  in.pointer_event(Act::kUp, on_a);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_a, 1);
+  EXPECT_FALSE(in.pointer_down);
+
+  for (int i = 0; i < 2; ++i) {
+    in.pointer_event(Act::kDown, on_a);
+    in.pointer_event(Act::kUp, on_a);
+  }
+  in.pointer_event(Act::kDown, on_b);
+  in.pointer_event(Act::kMove, on_a);
+  in.pointer_event(Act::kUp, on_a);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_a, 3);
+  EXPECT_EQ(clicks_b, 0);
+
+  // Held over frames and let go in a later one: one click, on release.
+  in.pointer_event(Act::kDown, on_b);
+  w.frame(uitest::kFrame);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_b, 0);
+  in.pointer_event(Act::kUp, on_b);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_b, 1);
+}
+
 using Click = UiWorld;
 
 TEST_F(Click, DataCallsRunInOrderThenListenersInOrderAdded) {
