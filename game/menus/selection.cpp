@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
+#include "game/menus/car_selection.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/store_inventory.h"
 #include "game/menus/top_bar.h"
@@ -112,6 +113,8 @@ sc::Routine Level_SelectionUI::basic_click(std::string name) {
       buy->interactable = false;
     }
     ui->isGarage = true;
+    // Its label would otherwise stay empty or left from the shop until the first Next.
+    ShowBuyBtnForCurrentCar();
   }
   menu_show(maincam, true);
   menu_show(modelcam, false);
