@@ -80,6 +80,11 @@ class World {
   bool load_scene_now(const std::string& name);
   const std::string& active_scene_name() const;
   int active_scene_build_index() const;
+  // The scene a load is under way for (switching in at the end of a frame); empty when none.
+  std::string loading_scene_name() const;
+  // Whole frames the active scene has run since it switched in: 0 until the frame that runs
+  // the start hooks of its objects has ended.
+  long long active_scene_frames() const;
   // Errors of the last scene load that failed, for messages.
   const std::vector<std::string>& last_load_errors() const { return last_errors_; }
   SceneBuilder& builder() { return builder_; }

@@ -203,6 +203,25 @@ std::string press_object(Object* obj) {
   return b->click() ? std::string() : "the button of \"" + obj->name + "\" did not take the click";
 }
 
+namespace {
+std::string path_of(const Object* o) {
+  std::string p = o->name;
+  for (const Object* up = o->parent(); up; up = up->parent()) p = up->name + "/" + p;
+  return p;
+}
+}  // namespace
+
+std::string pointer_reaches(World& world, Vec2 window, const Button* button) {
+  const Object* obj = button->object();
+  const Vec2 c = window_rect(obj, window).center();
+  if (c.x < 0 || c.y < 0 || c.x >= window.x || c.y >= window.y)
+    return "the middle of \"" + path_of(obj) + "\" lies outside the window";
+  UiHit hit = ui_pick(world, window, c);
+  if (hit.button == button) return {};
+  if (!hit.object) return "nothing a pointer can reach is drawn at the middle of \"" + path_of(obj) + "\"";
+  return "\"" + path_of(obj) + "\" is covered by \"" + path_of(hit.object) + "\"";
+}
+
 // ---------------------------------------------------------------- the system
 
 UiSystem::UiSystem(World& world) : world_(world) {

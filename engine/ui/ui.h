@@ -57,6 +57,10 @@ Label* find_label(const Object* root, std::string_view text);
 // Clicks the object's button by the same path as a pointer release; returns an empty string
 // when it was clicked, else why not (no button, hidden, not interactable, disabled).
 std::string press_object(Object* obj);
+// Whether a pointer at the centre of the button's rectangle reaches it: empty when it does,
+// else what stops it ("covered by \"Canvas/Dialog\"", or that the point is outside the window
+// or on a canvas that is not drawn).
+std::string pointer_reaches(World& world, Vec2 window, const Button* button);
 
 // Routes the pointer (mouse or touch, in window pixels) to buttons and sliders once a frame,
 // event by event. A button is pressed when the pointer goes down on it and clicked when the

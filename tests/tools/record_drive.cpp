@@ -554,7 +554,7 @@ int main(int argc, char** argv) {
   route << "wait-scene Main_Menu 5\nframes 2\npress MainMenu_Screen/Play\nseconds 0.2\n";
   if (mission > 1) route << "press Levels_Screen/Missions\nseconds 0.2\npress Missions_Screen/Mission_" << mission << "\nseconds 0.2\n";
   route << "press Levels_Screen/Level_" << level << "\nseconds 0.2\npress Levels_Screen/Next\nseconds 0.2\n"
-        << "press Car_Screen/Play\nwait-scene Mission" << mission << " 10\nframes 2\n"
+        << "press Car_Screen/Play\nwait-scene Mission" << mission << " 10\nframes 1\n"
         << "expect active Level_" << level << " yes\n";
 
   app::Options o;
