@@ -537,8 +537,8 @@ def dialog_call(arg):
     return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
 
 
-def dialog(name, title, buttons, color):
-    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], title, 56)]
+def dialog(name, title, buttons, color, extra=None):
+    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], title, 56)] + (extra or [])
     for i, (bname, text) in enumerate(buttons):
         kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], text, dialog_call(bname)))
     return obj(name, active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
@@ -556,6 +556,8 @@ def canvas():
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
         label("Distance_Text", tc, [0, -100], [260, 50], "", 30),
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
+        # Shown from code while the car stands in the parking with fares still to deliver.
+        label("Park_Hint", c, [0, -230], [900, 50], "", 30, (1, 0.95, 0.6, 1), active=False),
         obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
             label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], "FUEL", 20)]),
@@ -576,7 +578,9 @@ def canvas():
     dialogs = [
         dialog("Game_Paused", "Paused", [("Resume", "Resume"), ("Restart", "Restart"), ("Home", "Home")], (0, 0, 0, 0.6)),
         dialog("Game_Completed", "Level complete!", [("Nextlevel", "Next"), ("Restart", "Restart"), ("Home", "Home")], (0.05, 0.2, 0.05, 0.7)),
-        dialog("Game_Failed", "Level failed", [("Restart", "Restart"), ("Home", "Home")], (0.25, 0.02, 0.02, 0.7)),
+        # The reason is set from code when the dialog opens (out of fuel, time up, ...).
+        dialog("Game_Failed", "Level failed", [("Restart", "Restart"), ("Home", "Home")], (0.25, 0.02, 0.02, 0.7),
+               extra=[label("Fail_Reason", [0.5, 0.5], [0, 60], [1000, 60], "", 38, (1, 0.85, 0.6, 1))]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                     {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
             children=[label("loading_Text", c, [0, 0], [500, 80], "Loading...", 48)]),

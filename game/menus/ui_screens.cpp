@@ -59,6 +59,12 @@ void UIScreens::on_disable() {
 }
 
 void UIScreens::start() {
+  // Every menu button waits 0.1 s of game time: a menu opened with the clock stopped (a level
+  // left by a way that did not restore it) would never answer.
+  if (sc::time::scale() != 1) {
+    sc::log::warn("the menu opened at time scale " + std::to_string(sc::time::scale()) + "; time runs again");
+    sc::time::set_scale(1);
+  }
   screenList.clear();
   Game_Controller::Instance()->ref_UIScreens = this;
   install_reward_hooks();

@@ -7,7 +7,10 @@
 #include "app/game_app.h"
 #include "app/playtest/runner.h"
 #include "app/playtest_world.h"
+#include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "game/level/driven_car.h"
+#include "game/level/vortel.h"
 
 namespace {
 
@@ -26,6 +29,12 @@ struct GameTest : ::testing::Test {
     std::ostringstream out;
     playtest::run_script(std::string_view(script), world, out);
     return out.str();
+  }
+  // Runs a script whose every line must be carried out and every check hold.
+  void play(const std::string& script) {
+    const std::string out = run(script);
+    EXPECT_NE(out.find(" 0 failed\n"), std::string::npos) << script << "\n" << out;
+    EXPECT_EQ(out.find("error"), std::string::npos) << script << "\n" << out;
   }
   std::unique_ptr<app::GameApp> game_;
 };
@@ -51,6 +60,42 @@ TEST_F(GameTest, ExpectPrefReadsAsTheGameDoes) {
             "FAIL 3: expect pref Big absent: found 4294967297, an integer outside the int range (the game reads its default)\n"
             "ok 4: expect pref Small == -7\n"
             "1 passed, 3 failed\n");
+}
+
+// Whatever comes first in the last frames of a level (the pause button, the parking finish, the
+// way out), the scene the player goes to runs with the clock going, and its buttons answer.
+TEST_F(GameTest, NoWayOutOfALevelLeavesTheClockStopped) {
+  struct Case {
+    const char* what;
+    const char* before;  // between frames, once the parking count has one step left
+    const char* lands_in;
+  };
+  const Case cases[] = {
+      // The race a random soak found: Pause in the frame the finish fires, then Home.
+      {"pause, then home as the count ends", "press Pause\npress Game_Paused/Home\n", "Main_Menu"},
+      {"pause, then restart as the count ends", "press Pause\npress Game_Paused/Restart\n", "NewGame"},
+      {"home from the completed dialog", "frames 2\npress Game_Completed/Home\n", "Main_Menu"},
+      {"next level from the completed dialog", "frames 2\npress Game_Completed/Nextlevel\n", "Mission1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_.reset();
+    play("wait-scene Main_Menu 5\nload-scene Mission1\nwait-scene Mission1\nseconds 4.5\n"
+         "goto Level_1/Parking\n");
+    sc::Object* car = game::driven_car();
+    ASSERT_NE(car, nullptr);
+    auto* run_rules = car->get_component<game::Vortel>();
+    const float step = game().world().fixed_delta_time();
+    for (int i = 0; i < 600 && run_rules->timeLeft >= step; ++i) game().step(step);
+    ASSERT_LT(run_rules->timeLeft, step) << "the next physics step finishes the parking";
+    play(c.before);
+    play(std::string("wait-scene ") + c.lands_in + " 10\nexpect timescale 1\n");
+    if (std::string(c.lands_in) == "Main_Menu")
+      play("press MainMenu_Screen/Play\nseconds 0.2\nexpect active Levels_Screen yes\n");
+    if (std::string(c.lands_in) == "NewGame") play("wait-scene Mission1 10\n");
+    if (std::string(c.lands_in) != "Main_Menu")
+      play("seconds 1.5\nexpect timescale 1\nexpect text countDown_txt == \"2\"\n");
+  }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(LevelTest, DriveTimerWaitsThreeSecondsKeepsBonusAndFailsAtZero) {
   EXPECT_FALSE(so_->is_game_failed);
   run(0.3);
   EXPECT_TRUE(so_->is_game_failed);
+  EXPECT_EQ(so_->fail_reason(), game::FailReason::kTimeUp);
   EXPECT_TRUE(dialogs_["Game_Failed"]->active_self());
   EXPECT_EQ(sc::time::scale(), 0);
 }
