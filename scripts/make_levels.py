@@ -615,7 +615,8 @@ def canvas():
         label("Distance_Text", tc, [0, -100], [260, 50], "", 30),
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
         # Shown from code while the car stands in the parking with fares still to deliver.
-        label("Park_Hint", c, [0, -230], [900, 50], "", 30, (1, 0.95, 0.6, 1), active=False),
+        label("Park_Hint", tc, [0, -150], [760, 50], "", 30, (1, 0.95, 0.6, 1), active=False,
+              extra=[{"type": "Image", "color": [0, 0, 0, 0.55], "raycast_target": False}]),
         obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
             label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], "FUEL", 20)]),
