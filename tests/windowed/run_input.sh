@@ -6,7 +6,7 @@
 set -u
 game=$1
 script=$2
-rm -f input_step_*.png input.out
+rm -f input_step_*.png input_f11.png input.out input.places
 "$game" --script "$script" > input.out 2>&1 &
 pid=$!
 
@@ -31,11 +31,18 @@ fail() {
 ready 1 || fail "no step 1"
 win=$(xdotool search --name "Stunt Cab" | head -n 1)
 [ -n "$win" ] || fail "no game window"
+xdotool mousemove --window "$win" 10 10 key F11
+ready 2 || fail "no step 2"
+# The picture after F11 has the size the window really has.
+real=$(xdotool getwindowgeometry "$win" | awk '/Geometry:/{print $2}')
+shot=$(identify -format '%wx%h' input_f11.png)
+[ "$real" = "$shot" ] || fail "after F11 the window is $real but the picture $shot"
 # Play sits at the middle of the main menu, 350 px from the top of a 1280 x 720 window.
 xdotool mousemove --window "$win" 640 350 click 1
-ready 2 || fail "no step 2"
-xdotool keydown Escape sleep 0.15 keyup Escape
+xdotool key F11
 ready 3 || fail "no step 3"
+xdotool keydown Escape sleep 0.15 keyup Escape
+ready 4 || fail "no step 4"
 xdotool keydown Up sleep 2 keyup Up
 wait "$pid"
 status=$?
