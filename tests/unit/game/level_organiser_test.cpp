@@ -183,6 +183,33 @@ TEST_F(LevelTest, ResumeAfterPauseRestoresTimeAndHidesTheDialog) {
   EXPECT_EQ(host_.count("ShowAD_Button"), 1);
 }
 
+// The back key and a gamepad's start button pause the level and resume it from the pause
+// dialog, a press at a time; over a result dialog they do nothing.
+TEST_F(LevelTest, BackKeyAndStartButtonPauseAndResume) {
+  make_world();
+  build();
+  show();
+  for (const char* key : {"escape", "start"}) {
+    SCOPED_TRACE(key);
+    world_->input().tap_key(key);
+    frame();
+    EXPECT_TRUE(dialogs_["Game_Paused"]->active_self());
+    EXPECT_EQ(sc::time::scale(), 0);
+    world_->input().tap_key(key);
+    frame();
+    EXPECT_FALSE(dialogs_["Game_Paused"]->active_self());
+    EXPECT_EQ(sc::time::scale(), 1);
+  }
+  so_->is_game_failed = true;
+  frame();
+  ASSERT_TRUE(dialogs_["Game_Failed"]->active_self());
+  world_->input().tap_key("escape");
+  frame();
+  EXPECT_FALSE(dialogs_["Game_Paused"]->active_self());
+  EXPECT_TRUE(dialogs_["Game_Failed"]->active_self());
+  EXPECT_EQ(sc::time::scale(), 0);
+}
+
 TEST_F(LevelTest, NextLevelOnTheLastLevelReloadsIt) {
   make_world();
   gc()->selected_Level = 10;
