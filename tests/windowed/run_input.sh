@@ -43,7 +43,7 @@ xdotool key F11
 ready 3 || fail "no step 3"
 xdotool keydown Escape sleep 0.15 keyup Escape
 ready 4 || fail "no step 4"
-xdotool keydown Up sleep 2 keyup Up
+xdotool keydown Up sleep 3 keyup Up
 wait "$pid"
 status=$?
 cat input.out
