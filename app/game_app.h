@@ -51,6 +51,8 @@ class GameApp {
   double real_seconds() const { return real_seconds_; }
   // The window, or null when headless.
   sc::DesktopSystem* desktop() { return desktop_.get(); }
+  // The interface's pointer routing (its window size is the one clicks are measured in).
+  sc::UiSystem* ui() { return ui_.get(); }
 
  private:
   Options options_;

@@ -453,6 +453,51 @@ def road_point(center, gx, gz, along=0.0):
     return [center[0] + gx * ROAD_PITCH, 0.0, center[1] + gz * ROAD_PITCH + along]
 
 
+# A leg of a taxi level longer than this, along the roads, gets a fuel can half-way: a tank lasts
+# 40 s, and a leg also holds the slowing down, the turns and the 4 s stop in a zone.
+LONG_LEG = 300
+
+
+def way_can(center, a, b, avoid):
+    """The place for a fuel can half-way along the natural road route from stop a to stop b (both on
+    north-south roads): along a's road to the crossing row that makes the way shortest (the one next
+    to b when several do), along that row, then along b's road. Half-way on a row it moves to the
+    nearest crossing, so the can stands on a north-south road or a crossing as every stop does.
+    None when the leg is short. `avoid` are points (zones, the parking) it keeps away from."""
+    cx, cz = center
+    ax, bx = round((a[0] - cx) / ROAD_PITCH), round((b[0] - cx) / ROAD_PITCH)
+    az, bz = a[2], b[2]
+    if ax == bx:
+        rz = None
+        length = abs(az - bz)
+    else:
+        rows = [cz + j * ROAD_PITCH for j in range(-TOWN_HALF, TOWN_HALF + 1)]
+        cost = lambda z: abs(az - z) + abs(ax - bx) * ROAD_PITCH + abs(z - bz)
+        best = min(cost(z) for z in rows)
+        rz = min((z for z in rows if cost(z) <= best + 1e-6), key=lambda z: abs(z - bz))
+        length = best
+    if length <= LONG_LEG:
+        return None
+    half = length / 2
+    if rz is None:
+        spots = [[a[0], 1.0, az + (bz - az) / 2]]
+    elif half <= abs(az - rz):
+        spots = [[a[0], 1.0, az + math.copysign(half, rz - az)]]
+    elif half >= length - abs(bz - rz):
+        spots = [[b[0], 1.0, bz + math.copysign(length - half, rz - bz)]]
+    else:
+        # Crossings along the row, the nearest to half-way first.
+        run = half - abs(az - rz)
+        step = 1 if bx > ax else -1
+        crossings = [cx + (ax + i * step) * ROAD_PITCH for i in range(abs(bx - ax) + 1)]
+        crossings.sort(key=lambda x: abs(abs(x - a[0]) - run))
+        spots = [[x, 1.0, rz] for x in crossings]
+    for s in spots:
+        if all(math.hypot(s[0] - p[0], s[2] - p[2]) > 15 for p in avoid):
+            return s
+    return None
+
+
 def taxi_level(n, k, count, center, rng):
     children = []
     passengers = []
@@ -468,19 +513,23 @@ def taxi_level(n, k, count, center, rng):
     sg = pick()
     s = road_point(center, sg[0], sg[1], 10)
     starts = [[s[0] - 3, 0.6, s[2]], [s[0] + 3, 0.6, s[2]]]
+    stop_points = []
     for p in range(1, count + 1):
         pg, dg = pick(), pick()
         pick_at = road_point(center, pg[0], pg[1], 25)
         dest_at = road_point(center, dg[0], dg[1], -25)
+        stop_points.append((pick_at, dest_at))
         bonus = round(22 - k + 6 * p, 1)
         cash = 40 + 10 * k + 20 * p
         base = f"Level_{n}/"
         # Every stop holds a fuel can: the town is wide, and a tank lasts 40 s, so a good run
         # refills at each pick-up and each destination (the destination's can shows with it).
+        # The pick-up's can stands just beside the passenger, where a car that takes them on
+        # passes, not in the middle of the road.
         children.append(obj(f"Pickup_Zone_{p}", tag="start", pos=[pick_at[0], 0, pick_at[2]],
                             comps=[box_col([10, 3, 10], trigger=True, center=[0, 1.5, 0])], children=[
                                 obj("Pickup_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [0.2, 0.5, 1, 0.5])]),
-                                obj("Pickup_Fuel", prefab="FuelCan", pos=[0, 1.0, 0])]))
+                                obj("Pickup_Fuel", prefab="FuelCan", pos=[4.5, 1.0, 0])]))
         children.append(obj(f"Dest_{p}", tag="dest", active=False, pos=[dest_at[0], 0, dest_at[2]],
                             comps=[box_col([10, 3, 10], trigger=True, center=[0, 1.5, 0])], children=[
                                 obj("Dest_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [1, 0.6, 0.1, 0.6])]),
@@ -497,6 +546,15 @@ def taxi_level(n, k, count, center, rng):
     pg = pick()
     park = road_point(center, pg[0], pg[1], 0)
     children.append(obj("Parking", prefab="ParkingZone", pos=park))
+    # A can half-way along every long leg of the natural route, named after the stop it leads to.
+    stops = [("", s)]
+    for p, (pick_at, dest_at) in enumerate(stop_points, 1):
+        stops += [(f"Passenger_{p}", pick_at), (f"Dest_{p}", dest_at)]
+    stops.append(("Parking", park))
+    avoid = [pt for _, pt in stops]
+    for (_, a), (to, b) in zip(stops, stops[1:]):
+        if (at := way_can(center, a, b, avoid)) is not None:
+            children.append(obj(f"Way_Fuel_{to}", prefab="FuelCan", pos=at))
     # A few coins and a can along the roads so the town levels pay a little too.
     for c in range(8):
         rp = road_point(center, sg[0], sg[1], 20 + 6 * c)
@@ -553,8 +611,8 @@ def dialog_call(arg):
     return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
 
 
-def dialog(name, title_key, buttons, color):
-    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], None, 56, key=title_key)]
+def dialog(name, title_key, buttons, color, extra=None):
+    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], None, 56, key=title_key)] + (extra or [])
     for i, (bname, key) in enumerate(buttons):
         kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], None,
                            dialog_call(bname), key=key))
@@ -573,6 +631,9 @@ def canvas():
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
         label("Distance_Text", tc, [0, -100], [260, 50], "", 30),
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
+        # Shown from code while the car stands in the parking with fares still to deliver.
+        label("Park_Hint", tc, [0, -150], [760, 50], "", 30, (1, 0.95, 0.6, 1), active=False,
+              extra=[{"type": "Image", "color": [0, 0, 0, 0.55], "raycast_target": False}]),
         obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
             label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, key="fuel")]),
@@ -593,7 +654,9 @@ def canvas():
     dialogs = [
         dialog("Game_Paused", "gpaused", [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")], (0, 0, 0, 0.6)),
         dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home")], (0.05, 0.2, 0.05, 0.7)),
-        dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home")], (0.25, 0.02, 0.02, 0.7)),
+        # The reason is set from code when the dialog opens (out of fuel, time up, ...).
+        dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home")], (0.25, 0.02, 0.02, 0.7),
+               extra=[label("Fail_Reason", [0.5, 0.5], [0, 60], [1000, 60], "", 38, (1, 0.85, 0.6, 1))]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                     {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
             children=[label("loading_Text", c, [0, 0], [500, 80], None, 48, key="loading")]),

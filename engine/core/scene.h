@@ -17,6 +17,7 @@ struct Scene {
   int build_index = -1;
   bool persistent = false;  // the scene of objects kept across loads
   bool running = false;     // false while it is being built
+  long long frames_run = 0;  // whole frames it has run since it switched in
   std::optional<json::Value> environment;  // sky, fog and light settings for drawing
   std::vector<std::unique_ptr<Object>> roots;
 };

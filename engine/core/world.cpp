@@ -56,6 +56,7 @@ World::~World() {
 Scene* World::active_scene() const { return scenes_.back().get(); }
 
 const std::string& World::active_scene_name() const { return active_scene()->name; }
+long long World::active_scene_frames() const { return active_scene()->frames_run; }
 int World::active_scene_build_index() const { return active_scene()->build_index; }
 
 // ---------------------------------------------------------------- lifecycle
@@ -428,6 +429,7 @@ void World::frame(double unscaled_dt) {
   time_ += delta_;
 
   for (System* s : std::vector<System*>(systems_)) s->frame_begin();
+  input_.update_drive();
   run_starts();
 
   physics_accum_ += delta_;
@@ -451,6 +453,7 @@ void World::frame(double unscaled_dt) {
   run_routines();
   run_hook_list(late_updates_, &Component::late_update);
   remove_destroyed();
+  ++active_scene()->frames_run;
   switch_scenes();
   input_.end_frame();
   for (System* s : std::vector<System*>(systems_)) s->frame_end();

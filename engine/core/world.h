@@ -4,6 +4,7 @@
 //
 // One frame, in this order (World::frame):
 //   1. begin: systems read input, the host's answers are delivered, finished downloads taken up;
+//      then the input step combines the driving controls of every source (Input::update_drive);
 //   2. start hooks that are due;
 //   3. the physics steps due: fixed steps of 1/60 s of scaled time, each running the physics
 //      hooks, then the systems' step (the physics world, then trigger and collision hooks); the
@@ -79,6 +80,11 @@ class World {
   bool load_scene_now(const std::string& name);
   const std::string& active_scene_name() const;
   int active_scene_build_index() const;
+  // The scene a load is under way for (switching in at the end of a frame); empty when none.
+  std::string loading_scene_name() const;
+  // Whole frames the active scene has run since it switched in: 0 until the frame that runs
+  // the start hooks of its objects has ended.
+  long long active_scene_frames() const;
   // Errors of the last scene load that failed, for messages.
   const std::vector<std::string>& last_load_errors() const { return last_errors_; }
   SceneBuilder& builder() { return builder_; }

@@ -207,6 +207,25 @@ std::string press_object(Object* obj) {
   return b->click() ? std::string() : "the button of \"" + obj->name + "\" did not take the click";
 }
 
+namespace {
+std::string path_of(const Object* o) {
+  std::string p = o->name;
+  for (const Object* up = o->parent(); up; up = up->parent()) p = up->name + "/" + p;
+  return p;
+}
+}  // namespace
+
+std::string pointer_reaches(World& world, Vec2 window, const Button* button) {
+  const Object* obj = button->object();
+  const Vec2 c = window_rect(obj, window).center();
+  if (c.x < 0 || c.y < 0 || c.x >= window.x || c.y >= window.y)
+    return "the middle of \"" + path_of(obj) + "\" lies outside the window";
+  UiHit hit = ui_pick(world, window, c);
+  if (hit.button == button) return {};
+  if (!hit.object) return "nothing a pointer can reach is drawn at the middle of \"" + path_of(obj) + "\"";
+  return "\"" + path_of(obj) + "\" is covered by \"" + path_of(hit.object) + "\"";
+}
+
 // ---------------------------------------------------------------- the system
 
 UiSystem::UiSystem(World& world) : world_(world) {
@@ -234,11 +253,19 @@ void UiSystem::drag(Slider* s, Vec2 p) {
 
 void UiSystem::frame_begin() {
   const Input& in = world_.input();
-  bool down = in.pointer_down;
-  Vec2 p = in.pointer;
-  // A press and its release may both arrive between two frames: the press counts all the same.
-  const bool press = !was_down_ && (down || in.pointer_went_down);
-  if (press) {
+  // Every press and release of the frame, in order: a click faster than a frame still clicks.
+  for (const Input::PointerEvent& e : in.pointer_events()) {
+    bool down = was_down_;
+    if (e.action == Input::PointerAction::kDown) down = true;
+    if (e.action == Input::PointerAction::kUp) down = false;
+    pointer(down, e.at);
+  }
+  // The state set without an event (tests and tools that write it directly) counts as one.
+  if (in.pointer_down != was_down_ || (was_down_ && in.pointer_events().empty())) pointer(in.pointer_down, in.pointer);
+}
+
+void UiSystem::pointer(bool down, Vec2 p) {
+  if (down && !was_down_) {
     UiHit hit = ui_pick(world_, window_, p);
     if (hit.button && hit.button->clickable()) {
       pressed_ = hit.button;
@@ -251,7 +278,7 @@ void UiSystem::frame_begin() {
     if (Slider* s = dragging_.get()) drag(s, p);
     if (Button* b = pressed_.get()) b->pressed_ = hit_test(p) == b;
   }
-  if (!down && (was_down_ || press)) {
+  if (!down && was_down_) {
     if (Button* b = pressed_.get()) {
       b->pressed_ = false;
       if (hit_test(p) == b) b->click();

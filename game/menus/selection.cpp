@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
+#include "game/menus/car_selection.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/store_inventory.h"
 #include "game/menus/top_bar.h"

@@ -14,6 +14,7 @@
 #include "game/core/my_helper.h"
 #include "game/host/adss.h"
 #include "game/host/web_banner.h"
+#include "game/menus/car_selection.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/ui_screens.h"
 
@@ -87,6 +88,9 @@ void TopBarUI::InitBuyBtn() {
   if (!ui) return;
   if (sc::Button* b = ui->BuyBtnNew.get()) b->object()->set_active(true);
   if (sc::Label* t = ui->BuyBtn_Text.get()) t->set_text("");
+  // An empty label leaves a blank box until the first Next or Previous: say at once what the
+  // button offers for the car it acts on.
+  ShowBuyBtnForCurrentCar();
 }
 
 void TopBarUI::ChangeButton() {

@@ -63,6 +63,12 @@ void UIScreens::on_disable() {
 }
 
 void UIScreens::start() {
+  // Every menu button waits 0.1 s of game time: a menu opened with the clock stopped (a level
+  // left by a way that did not restore it) would never answer.
+  if (sc::time::scale() != 1) {
+    sc::log::warn("the menu opened at time scale " + std::to_string(sc::time::scale()) + "; time runs again");
+    sc::time::set_scale(1);
+  }
   screenList.clear();
   Game_Controller::Instance()->ref_UIScreens = this;
   install_reward_hooks();
@@ -131,6 +137,8 @@ void UIScreens::enter_garage() {
     buy->interactable = false;
   }
   isGarage = true;
+  // Its label would otherwise stay empty, or left from the shop, until the first Next.
+  ShowBuyBtnForCurrentCar();
   if (MainMenuUI* menu = Game_Controller::Instance()->ref_MainMenuUI.get()) menu->isplaypressed = true;
 }
 

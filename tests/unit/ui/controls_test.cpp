@@ -66,20 +66,43 @@ TEST_F(Pointer, ClickIsDeliveredOnReleaseOverTheSameButton) {
   EXPECT_EQ(clicks_b, 0);
 }
 
-TEST_F(Pointer, AQuickClickBetweenTwoFramesStillClicks) {
+// Queued pointer events are taken one by one: a press and release inside one frame clicks,
+// two quick clicks in one frame click twice, and a release that slid off the button does not.
+TEST_F(Pointer, EventsInsideOneFrameAreTakenInOrder) {
+  using Act = sc::Input::PointerAction;
   sc::Button* a = button("A", {300, 300});
-  int clicks = 0;
-  a->add_listener([&] { ++clicks; });
-  // Pressed and released before the frame reads the pointer: down is already false again.
-  w.input().pointer = {300, 720 - 300};
-  w.input().pointer_went_down = true;
-  w.input().pointer_down = false;
+  sc::Button* b = button("B", {700, 300});
+  int clicks_a = 0, clicks_b = 0;
+  a->add_listener([&] { ++clicks_a; });
+  b->add_listener([&] { ++clicks_b; });
+  Vec2 on_a{300, 420}, on_b{700, 420};
+  sc::Input& in = w.input();
+
+  in.pointer_event(Act::kDown, on_a);
+  in.pointer_event(Act::kUp, on_a);
   w.frame(uitest::kFrame);
-  EXPECT_EQ(clicks, 1);
-  EXPECT_FALSE(a->pressed());
-  w.frame(uitest::kFrame);  // the flag lasts one frame only
-  EXPECT_EQ(clicks, 1);
-  EXPECT_FALSE(w.input().pointer_went_down);
+  EXPECT_EQ(clicks_a, 1);
+  EXPECT_FALSE(in.pointer_down);
+
+  for (int i = 0; i < 2; ++i) {
+    in.pointer_event(Act::kDown, on_a);
+    in.pointer_event(Act::kUp, on_a);
+  }
+  in.pointer_event(Act::kDown, on_b);
+  in.pointer_event(Act::kMove, on_a);
+  in.pointer_event(Act::kUp, on_a);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_a, 3);
+  EXPECT_EQ(clicks_b, 0);
+
+  // Held over frames and let go in a later one: one click, on release.
+  in.pointer_event(Act::kDown, on_b);
+  w.frame(uitest::kFrame);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_b, 0);
+  in.pointer_event(Act::kUp, on_b);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_b, 1);
 }
 
 using Click = UiWorld;
