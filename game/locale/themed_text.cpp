@@ -97,6 +97,48 @@ void show_themed(sc::Label& label, std::string_view key, const std::vector<std::
   label.right_to_left = t.right_to_left;
 }
 
+std::string themed_digits(std::string_view text) {
+  if (sc::prefs::get_string("setlanguage") != "Arabic") return std::string(text);
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    if (c >= '0' && c <= '9') out += sc::utf8_encode(std::u32string(1, static_cast<char32_t>(U'\u0660' + (c - '0'))));
+    else out.push_back(c);
+  }
+  return out;
+}
+
+namespace {
+
+Themed_Text& themed_of(sc::Label& label) {
+  sc::Object* o = label.object();
+  if (auto* t = o->get_component<Themed_Text>()) return *t;
+  return *o->add_component<Themed_Text>();
+}
+
+void show_if_changed(Themed_Text& t, std::string key, std::vector<std::string> args) {
+  if (t.key == key && t.args == args && t.shown_once()) return;
+  t.key = std::move(key);
+  t.args = std::move(args);
+  t.Update_language_Theme_Meta();
+}
+
+}  // namespace
+
+void set_themed(sc::Label& label, std::string_view key, std::vector<std::string> args) {
+  show_if_changed(themed_of(label), std::string(key), std::move(args));
+}
+
+void set_themed_value(sc::Label& label, std::string value) {
+  Themed_Text& t = themed_of(label);
+  show_if_changed(t, t.key, {std::move(value)});
+}
+
+void set_themed_name(sc::Label& label, const std::string& name) {
+  if (name.starts_with("key_")) set_themed(label, name);
+  else show_if_changed(themed_of(label), std::string(), {name});
+}
+
 // ------------------------------------------------------------------ Text_Handler
 
 std::string_view Text_Handler::text_name(Text_Name n) { return name_at(kTextNames, static_cast<int>(n)); }
@@ -174,7 +216,16 @@ void Themed_Text::on_enable() {
 void Themed_Text::on_disable() { unsubscribe(sub_, subscribed_); }
 
 void Themed_Text::Update_language_Theme_Meta() {
-  if (sc::Label* label = object()->get_component<sc::Label>()) show_themed(*label, key, args);
+  sc::Label* label = object()->get_component<sc::Label>();
+  if (!label) return;
+  shown_ = true;
+  if (!key.empty()) {
+    show_themed(*label, key, args);
+    return;
+  }
+  // A number reads left to right in every language; only its digits change.
+  label->set_text(themed_digits(args.empty() ? std::string_view() : std::string_view(args[0])));
+  label->right_to_left = false;
 }
 
 void Themed_Text::set_args(std::vector<std::string> values) {
