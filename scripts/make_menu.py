@@ -251,12 +251,13 @@ def levels_screen():
     for i in range(LEVELS):
         col, row_ = i % 5, i // 5
         r = rect((0.5, 0.5), pos=(-440 + col * 220, 95 - row_ * 190), size=(180, 160))
-        levels.append(obj(f"Level_{i + 1}", [r, image(WHITE, "Menu_Level_Normal"),
+        # Mirrored for Arabic: level 1 stands top right and the rows read from the right.
+        levels.append(mirrored(obj(f"Level_{i + 1}", [r, image(WHITE, "Menu_Level_Normal"),
                                                {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
             label(f"Level_{i + 1}_Text", None, full(), 64, BAR, value=i + 1),
             obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.72])], [
                 label(f"Level_{i + 1}_Lock_Text", None, full(), 26, WHITE, key="locked")]),
-        ]))
+        ])))
     return screen(s, [
         {"type": "Level_SelectionUI", "NormalSprite": "Menu_Level_Normal", "ClickedSprite": "Menu_Level_Clicked",
          "LoadingScreen": "Loading_Screen", "maincam": "Car_Camera", "modelcam": "Main Camera",
@@ -280,7 +281,7 @@ def missions_screen():
     missions = []
     for i, price in enumerate(MISSION_PRICES):
         r = rect((0.5, 0.5), pos=(-380 + i * 380, -10), size=(320, 330))
-        missions.append(obj(f"Mission_{i + 1}", [r, image([0.98, 0.74, 0.2, 1]),
+        missions.append(mirrored(obj(f"Mission_{i + 1}", [r, image([0.98, 0.74, 0.2, 1]),
                                                    {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
             label(f"Mission_{i + 1}_Text", None, rect((0.5, 1), pos=(0, -60), size=(300, 80)), 46, BAR,
                   key="mission_name", args=[i + 1]),
@@ -288,7 +289,7 @@ def missions_screen():
                   key="mission_levels", args=[LEVELS]),
             obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.92])], [
                 label(f"Mission_{i + 1}_Lock_Text", None, full(), 32, WHITE, key="mission_locked", args=[price])]),
-        ]))
+        ])))
     popup = obj("Mission_Popup", [full(), image(DIM)], [
         obj("Mission_Popup_Panel", [rect(size=(700, 360)), image(PANEL)], [
             label("Heading", "", rect((0.5, 1), pos=(0, -60), size=(660, 70)), 46, BAR),
@@ -356,8 +357,10 @@ def car_screen():
         # The middle stays open: the car camera's display shows through.
         obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), image([1, 1, 1, 0.85])], [
             label("Car_Name", "", rect((0.5, 1), pos=(0, -30), size=(540, 56)), 44, BAR),
-            label("Car_Price_Caption", None, rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right", key="price"),
-            label("Car_Price", "", rect((0.5, 0), pos=(80, 22), size=(140, 40)), 30, ORANGE, "left"),
+            # The caption, then the price, in reading order.
+            mirrored(label("Car_Price_Caption", None, rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right",
+                           key="price")),
+            mirrored(label("Car_Price", "", rect((0.5, 0), pos=(80, 22), size=(140, 40)), 30, ORANGE, "left")),
         ]),
         obj("Car_Picture_Frame", [rect((0, 1), pos=(30, -110), size=(240, 130), pivot=(0, 1)), image([1, 1, 1, 0.85])], [
             obj("Car_Picture", [rect(size=(220, 110)), image(WHITE, "Menu_Car_0", raycast_target=False)])]),
@@ -447,11 +450,11 @@ CLAIM_HOURS = 24
 
 def setting_row(i, name, caption, control):
     """One row of the settings dialog, counted from the top: a caption (a text identifier) on the left, a
-    control on the right."""
+    control on the right (the other way round for Arabic)."""
     return obj(f"Setting_Row_{name}", [rect((0.5, 1), pos=(0, -145 - i * 80), size=(660, 76))], [
-        label(f"Setting_Row_{name}_Caption", None, rect((0, 0.5), pos=(20, 0), size=(300, 60), pivot=(0, 0.5)), 34,
-              INK, "left", key=caption),
-        control,
+        mirrored(label(f"Setting_Row_{name}_Caption", None, rect((0, 0.5), pos=(20, 0), size=(300, 60), pivot=(0, 0.5)),
+                       34, INK, "left", key=caption)),
+        mirrored(control),
     ])
 
 
@@ -510,7 +513,8 @@ def daily_dialogs():
     manager = "Daily_Bonus"
     days = []
     for i, (kind, qty) in enumerate(DAYS):
-        days.append(obj(f"Day_{i}", [rect((0.5, 0.5), pos=(-414 + i * 138, 40), size=(120, 120)),
+        # For Arabic the days run from the right.
+        days.append(mirrored(obj(f"Day_{i}", [rect((0.5, 0.5), pos=(-414 + i * 138, 40), size=(120, 120)),
                                      image(WHITE, "Menu_Day_Normal"),
                                      {"type": "Button", "on_click": [call(manager, "ButtonId", i)]}], [
             # Its day number fills the "Day {0}" of the caption (set from code, bonus_day_string).
@@ -520,12 +524,13 @@ def daily_dialogs():
                                    image(WHITE, REWARD_PICTURES[kind], raycast_target=False)]),
             label(f"Day_{i}_Amount", None, rect((1, 0), pos=(-2, -48), size=(50, 30), pivot=(1, 0)), 22, INK,
                   "left", value=qty),
-        ]))
+        ])))
     daily = dialog(d, None, "", days + [
         label("Claim_Text", None, rect((0.5, 0), pos=(0, 150), size=(900, 40)), 28, GREEN, key="youcanclaimyourreward"),
-        label("Remaining_Text", None, rect((0.5, 0), pos=(-110, 150), size=(300, 40)), 28, INK, "right",
-              key="remainingtime"),
-        label("Timer_Text", "", rect((0.5, 0), pos=(150, 150), size=(200, 40)), 30, ORANGE, "left"),
+        # The caption, then the countdown, in reading order.
+        mirrored(label("Remaining_Text", None, rect((0.5, 0), pos=(-110, 150), size=(300, 40)), 28, INK, "right",
+                       key="remainingtime")),
+        mirrored(label("Timer_Text", "", rect((0.5, 0), pos=(150, 150), size=(200, 40)), 30, ORANGE, "left")),
         button("Claim", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
                [call(manager, "StartCounter", CLAIM_HOURS)], key="claim"),
         button("Back", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), BLUE,
@@ -719,11 +724,12 @@ def weapons_screen():
             {"type": "Button", "on_click": [call(s, "BasicButtonClicked", i), call(s, "Set_Weapons", i)]}], [
             obj(f"Weapon_{i}_Picture", [rect((0.5, 1), pos=(0, -14), size=(440, 220), pivot=(0.5, 1)),
                                         image(WHITE, item_picture_name(key), raycast_target=False)]),
-            label(f"Weapon_{i}_Name", None, rect((0, 0), pos=(30, 24), size=(300, 50), pivot=(0, 0)), 38, BAR, "left",
-                  key=name),
-            button(f"Buy_{i}", None, rect((1, 0), pos=(-20, 18), size=(260, 64), pivot=(1, 0)), ORANGE,
-                   [call(s, "ButtonClicked", i)], 30, key="buy_price" if price else "buy_free",
-                   args=[price] if price else ()),
+            # The name, then the buy button, in reading order.
+            mirrored(label(f"Weapon_{i}_Name", None, rect((0, 0), pos=(30, 24), size=(300, 50), pivot=(0, 0)), 38, BAR,
+                           "left", key=name)),
+            mirrored(button(f"Buy_{i}", None, rect((1, 0), pos=(-20, 18), size=(260, 64), pivot=(1, 0)), ORANGE,
+                            [call(s, "ButtonClicked", i)], 30, key="buy_price" if price else "buy_free",
+                            args=[price] if price else ())),
         ], active=(i == 0)))
     return screen(s, [
         {"type": "Weapons_Screen",
@@ -753,22 +759,24 @@ def animal_screen():
     entries = []
     for i, (_, _name) in enumerate(ANIMALS):
         col, row_ = i % 4, i // 4
-        entries.append(obj(f"Animal_{i}", [
+        # For Arabic the list and the picture frame swap sides, and the list reads from the right.
+        entries.append(mirrored(obj(f"Animal_{i}", [
             rect((1, 1), pos=(-30 - (3 - col) * 160, -200 - row_ * 125), size=(150, 115), pivot=(1, 1)),
             image(WHITE, f"Menu_Animal_{ANIMALS[i][0]}"),
-            {"type": "Button", "on_click": [call(s, "Click_Animal", i)]}]))
+            {"type": "Button", "on_click": [call(s, "Click_Animal", i)]}])))
     return screen(s, [
         {"type": "Animal_Selection_Handler", "current_level_Cliked": 0, "animal_name": f"{s}/Animal_Name",
          "animal_Image": f"{s}/Animal_Image", "Next_Btn": f"{s}/Next",
          "ref_Animals_Details": [{"ref_animal_name": name, "ref_animal_sprite": f"Menu_Animal_{key}",
                                   "ref_animal_image": f"{s}/Animal_{i}"} for i, (key, name) in enumerate(ANIMALS)]},
     ], [heading("Animal_Heading", "choose_hunt")] + [
-        obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), image(PANEL)], [
+        mirrored(obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), image(PANEL)], [
             obj("Animal_Image", [rect((0.5, 1), pos=(0, -20), size=(480, 300), pivot=(0.5, 1)),
                                  image(WHITE, "Menu_Animal_stag", preserve_aspect=True)]),
             # The picked animal's name, by its text identifier (the picker sets it).
-            label("Animal_Name", None, rect((0.5, 0), pos=(0, 20), size=(480, 60)), 48, BAR, key="stag"),
-        ]),
+            # Clear of the frame's lower edge: Arabic letters reach below the line.
+            label("Animal_Name", None, rect((0.5, 0), pos=(0, 30), size=(480, 60)), 48, BAR, key="stag"),
+        ])),
         label("Animal_Hint", None, rect((0, 0), pos=(40, 60), size=(620, 40), pivot=(0, 0)), 26, INK, "left",
               key="animal_hint"),
     ] + entries + [

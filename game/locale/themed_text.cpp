@@ -97,8 +97,22 @@ void show_themed(sc::Label& label, std::string_view key, const std::vector<std::
   label.right_to_left = t.right_to_left;
 }
 
+namespace {
+
+// Chinese and Japanese characters, and the full-width forms that go with them.
+bool has_cjk(std::string_view text) {
+  for (char32_t c : sc::utf8_decode(text))
+    if ((c >= 0x3000 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF)) return true;
+  return false;
+}
+
+}  // namespace
+
 std::string themed_digits(std::string_view text) {
   if (sc::prefs::get_string("setlanguage") != "Arabic") return std::string(text);
+  // A text in Chinese characters (the level's "金币", the car shop's captions) is the same in every
+  // language, and keeps the digits that go with its script.
+  if (has_cjk(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() * 2);
   for (char c : text) {
@@ -223,9 +237,11 @@ void Themed_Text::Update_language_Theme_Meta() {
     show_themed(*label, key, args);
     return;
   }
-  // A number reads left to right in every language; only its digits change.
+  // A number reads left to right in every language; only its digits change. Its alignment turns
+  // only with a mirrored layout around it.
   label->set_text(themed_digits(args.empty() ? std::string_view() : std::string_view(args[0])));
-  label->right_to_left = false;
+  const auto* mirror = object()->get_component<Mirror_For_Arabic>();
+  label->right_to_left = mirror && mirror->mirrored();
 }
 
 void Themed_Text::set_args(std::vector<std::string> values) {

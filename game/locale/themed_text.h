@@ -28,7 +28,7 @@ ThemedText themed_text(std::string_view key, const std::vector<std::string>& arg
 void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args = {});
 
 // The digits 0-9 of a text as the saved language writes them: Arabic-Indic for "Arabic", else
-// unchanged.
+// unchanged. A text holding Chinese characters keeps its digits in every language.
 std::string themed_digits(std::string_view text);
 
 // Texts set from code that stay on screen. They go through the label's Themed_Text (added when it

@@ -327,6 +327,7 @@ TEST_F(LocaleTest, TextsSetFromCodeFollowALanguageChange) {
   EXPECT_EQ(count->text(), "\u0661\u0662\u0663\u0664");
   EXPECT_FALSE(count->right_to_left);
   EXPECT_EQ(text("Level_No"), "\u0661\u0662");
+  EXPECT_EQ(game::themed_digits("15金币"), "15金币");  // Chinese words keep the digits of their script
   EXPECT_EQ(text("Mission"), sc::shape_arabic("المهمة 7", {true, true, true}));
   EXPECT_EQ(hidden->text(), "Continue");  // hidden: not subscribed, until shown
   find("Other_Screen")->set_active(true);
