@@ -60,6 +60,8 @@ std::string themed_scene() {
         {"name": "Hidden_Code", "components": [{"type": "Label"}]}]},
       {"name": "Code", "components": [{"type": "Label"}]},
       {"name": "Count", "components": [{"type": "Label"}]},
+      {"name": "Price", "components": [{"type": "UiRect"}, {"type": "Label", "alignment": "left"},
+                                       {"type": "Mirror_For_Arabic"}]},
       {"name": "Level_No", "components": [{"type": "Label", "text": "12"}, {"type": "Themed_Text", "args": ["12"]}]},
       {"name": "Arrow", "components": [
         {"type": "UiRect", "anchor_min": [0, 0.5], "anchor_max": [0, 0.5], "pivot": [0, 0.5], "position": [20, 5]},
@@ -314,6 +316,8 @@ TEST_F(LocaleTest, TextsSetFromCodeFollowALanguageChange) {
   game::set_themed_value(*count, "1234");
   game::set_themed_value(*mission, "7");  // fills the {0} of the label's own key
   game::set_themed(*hidden, "key_continuee");
+  auto* price = find("Price")->get_component<sc::Label>();
+  game::set_themed_value(*price, "800");
   EXPECT_EQ(code->text(), "Paused");
   EXPECT_EQ(count->text(), "1234");
   EXPECT_EQ(text("Mission"), "Mission 7");
@@ -326,6 +330,7 @@ TEST_F(LocaleTest, TextsSetFromCodeFollowALanguageChange) {
   // Numbers keep their order and alignment; their digits are Arabic-Indic.
   EXPECT_EQ(count->text(), "\u0661\u0662\u0663\u0664");
   EXPECT_FALSE(count->right_to_left);
+  EXPECT_EQ(price->shown_alignment(), sc::TextAlign::kMiddleRight);  // but a mirrored layout turns it
   EXPECT_EQ(text("Level_No"), "\u0661\u0662");
   EXPECT_EQ(game::themed_digits("15金币"), "15金币");  // Chinese words keep the digits of their script
   EXPECT_EQ(text("Mission"), sc::shape_arabic("المهمة 7", {true, true, true}));
