@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/combat/projectiles.h"
 #include "engine/gfx/gfx.h"
 #include "engine/physics/components.h"
 #include "engine/ui/ui.h"
@@ -20,6 +21,7 @@ void register_all() {
   sc::register_anim_components();
   sc::register_audio_components();
   sc::register_gfx_components();
+  sc::register_combat_components();
   register_core();
   register_audio();
   register_host();

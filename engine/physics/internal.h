@@ -155,6 +155,7 @@ struct Impl {
   std::unordered_map<uint64_t, size_t> found_index;
   std::vector<uint64_t> gone;
   std::vector<Event> events;
+  std::vector<ColliderState*> overlap_hits;  // the sphere query's
 
   Proxy* proxy_of(Object* o);
   void release_proxy(Proxy* p);

@@ -140,7 +140,14 @@ int PhysicsSystem::substeps_for(float dt) const {
 }
 
 std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float radius) {
+  std::vector<Collider*> out;
+  overlap_sphere(center, radius, out);
+  return out;
+}
+
+void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out) {
   Impl& im = *impl_;
+  out.clear();
   im.prepare();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject query;
@@ -149,7 +156,7 @@ std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float r
   struct Callback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* q;
     const Impl* im;
-    std::vector<ColliderState*> hits;
+    std::vector<ColliderState*>* hits;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
       if (cp.getDistance() > 0) return 0;
@@ -157,24 +164,25 @@ std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float r
       const btCollisionObjectWrapper* w = first_is_query ? w1 : w0;
       int idx = first_is_query ? i1 : i0;
       if (idx < 0) idx = w->m_index;
-      if (ColliderState* cs = im->resolve(w->getCollisionObject(), idx)) hits.push_back(cs);
+      if (ColliderState* cs = im->resolve(w->getCollisionObject(), idx)) hits->push_back(cs);
       return 0;
     }
   } cb;
+  im.overlap_hits.clear();
   cb.q = &query;
   cb.im = &im;
+  cb.hits = &im.overlap_hits;
   cb.m_collisionFilterGroup = -1;  // the query sees every group, triggers included
   cb.m_collisionFilterMask = -1;
   im.world->contactTest(&query, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](auto* a, auto* b) { return a->order < b->order; });
-  cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
-  std::vector<Collider*> out;
-  out.reserve(cb.hits.size());
-  for (ColliderState* cs : cb.hits) out.push_back(cs->c);
-  return out;
+  auto& hits = im.overlap_hits;
+  std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->order < b->order; });
+  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+  for (ColliderState* cs : hits) out.push_back(cs->c);
 }
 
-bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit) {
+bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit,
+                            const Rigidbody* ignore) {
   Impl& im = *impl_;
   float len = glm::length(direction);
   if (len < 1e-9f || !(max_distance > 0)) return false;
@@ -182,16 +190,18 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   btVector3 from = bt(origin), to = bt(origin + direction / len * max_distance);
   struct Callback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
+    const btCollisionObject* skip = nullptr;
     using ClosestRayResultCallback::ClosestRayResultCallback;
     bool needsCollision(btBroadphaseProxy* p) const override {
       auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-      return o->hasContactResponse() && ClosestRayResultCallback::needsCollision(p);
+      return o != skip && o->hasContactResponse() && ClosestRayResultCallback::needsCollision(p);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
       child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
       return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
     }
   } cb(from, to);
+  if (ignore && ignore->state_) cb.skip = ignore->state_->body.get();
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
   im.world->rayTest(from, to, cb);
