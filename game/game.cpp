@@ -11,6 +11,7 @@
 #include "game/audio/audio.h"
 #include "game/core/core.h"
 #include "game/host/host.h"
+#include "game/hunt/hunt.h"
 #include "game/level/level.h"
 #include "game/menus/menus.h"
 
@@ -27,5 +28,6 @@ void register_all() {
   register_host();
   register_menus();
   register_level();
+  register_hunt();
 }
 }  // namespace game
