@@ -24,12 +24,16 @@ class Input {
   // The size of the window the pointer is measured in (the interface's reference size headless).
   Vec2 window_size{1280, 720};
   bool pointer_down = false;
+  // The pointer is a finger on a touch screen (not a mouse): it moves only while it is down.
+  bool pointer_touch = false;
 
   // Driving controls from -1 to 1 (brake 0 to 1), set by gamepad, keys or a playtest.
   float throttle = 0, steer = 0, brake = 0;
   bool handbrake = false;
   // Device tilt from -1 (left) to 1 (right).
   float tilt = 0;
+  // Looking or aiming (a gamepad's right stick), each axis from -1 to 1: x right, y up.
+  Vec2 look{0, 0};
 
   // Called by the world once a frame, after the game has read this frame's presses.
   void end_frame();

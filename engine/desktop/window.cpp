@@ -180,15 +180,18 @@ void DesktopWindow::poll_events(Input& in) {
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         in.pointer = to_drawable(e.motion.x, e.motion.y);
+        in.pointer_touch = false;
         break;
       case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         in.pointer = to_drawable(e.button.x, e.button.y);
         in.pointer_down = e.type == SDL_MOUSEBUTTONDOWN;
+        in.pointer_touch = false;
         break;
       case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
         in.pointer = Vec2(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
         in.pointer_down = e.type != SDL_FINGERUP;
+        in.pointer_touch = true;
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (!pad_) open_controller(e.cdevice.which);
@@ -202,6 +205,7 @@ void DesktopWindow::poll_events(Input& in) {
           case SDL_CONTROLLER_BUTTON_A: in.set_key("enter", down); break;
           case SDL_CONTROLLER_BUTTON_B: in.set_key("escape", down); break;
           case SDL_CONTROLLER_BUTTON_X: in.set_key("space", down); break;
+          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.set_key("f", down); break;
           case SDL_CONTROLLER_BUTTON_DPAD_LEFT: in.set_key("left", down); break;
           case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: in.set_key("right", down); break;
           case SDL_CONTROLLER_BUTTON_DPAD_UP: in.set_key("up", down); break;
@@ -222,8 +226,12 @@ void DesktopWindow::update_axes(Input& in) {
 
   float pad_steer = 0, pad_gas = 0, pad_brake = 0, pad_tilt = 0;
   bool have_tilt = false;
+  in.look = {0, 0};
   if (pad_) {
     pad_steer = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+    // The stick's y grows downward.
+    in.look = {stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTX)),
+               -stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTY))};
     pad_gas = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.f);
     pad_brake = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.f);
     if (pad_accel_) {
