@@ -148,6 +148,29 @@ class Player {
     return world_.press(*id);
   }
 
+  Refusal do_command(const cmd::Hold& c) {
+    auto id = world_.find(c.path);
+    if (!id) return nothing(c.path);
+    if (!world_.active_in_hierarchy(*id)) return c.path + " is hidden";
+    auto interactable = world_.interactable(*id);
+    if (!interactable) return c.path + " has no button";
+    if (!*interactable) return c.path + " is not interactable";
+    return world_.hold(*id);
+  }
+
+  Refusal do_command(const cmd::Release& c) {
+    auto id = world_.find(c.path);
+    if (!id) return nothing(c.path);
+    if (!world_.interactable(*id)) return c.path + " has no button";
+    return world_.release(*id);
+  }
+
+  Refusal do_command(const cmd::Aim& c) {
+    auto id = world_.find(c.path);
+    if (!id) return nothing(c.path);
+    return world_.aim(*id);
+  }
+
   Refusal do_command(const cmd::Key& c) {
     if (c.action != KeyAction::up) world_.key_down(c.name);
     if (c.action == KeyAction::tap) world_.run_frames(1);
