@@ -324,6 +324,18 @@ def panel(name, title, color, buttons, lines=()):
     return obj(name, active=False, comps=comps, children=kids)
 
 
+def crosshair():
+    """Four ticks round a dot; the gun moves it to where its shots would strike."""
+    def part(name, pos, size, color):
+        return obj(name, comps=[ui_rect([0.5, 0.5], pos, size), {"type": "Image", "color": color, "raycast_target": False}])
+    white = [1, 1, 1, 0.95]
+    return obj("CrossHair", comps=[ui_rect([0, 0], [640, 360], [60, 60]),
+                                   {"type": "Image", "color": [1, 1, 1, 0], "raycast_target": False}], children=[
+        part("CrossHair_Up", [0, 19], [4, 18], white), part("CrossHair_Down", [0, -19], [4, 18], white),
+        part("CrossHair_Left", [-19, 0], [18, 4], white), part("CrossHair_Right", [19, 0], [18, 4], white),
+        part("CrossHair_Dot", [0, 0], [6, 6], [1, 0.15, 0.1, 1])])
+
+
 def hud():
     tl, tr, tc, bl, br, c = [0, 1], [1, 1], [0.5, 1], [0, 0], [1, 0], [0.5, 0.5]
     dark = (0.05, 0.06, 0.09, 0.6)
@@ -356,12 +368,10 @@ def hud():
         round_button("Medikit", bl, [100, 380], [140, 80], "+ MEDIKIT", [hud_call("consume_Health")], (0.3, 0.85, 0.4, 0.9), 24),
         label("Medikit_Text", bl, [100, 440], [140, 40], "1", 30),
         round_button("Pause", tr, [-60, -45], [90, 70], "II", [hud_call("ButtonClicked", "Pause")], (0.95, 0.6, 0.1, 1)),
-        obj("CrossHair", active=False, comps=[ui_rect([0, 0], [640, 360], [56, 56]),
-                                              {"type": "Image", "color": [1, 1, 1, 0.9], "raycast_target": False}], children=[
-            obj("CrossHair_Dot", comps=[ui_rect(c, [0, 0], [10, 10]), {"type": "Image", "color": [1, 0.1, 0.1, 1], "raycast_target": False}])]),
-        obj("Hint_Prompt", comps=[ui_rect(c, [0, 150], [760, 230]), {"type": "Image", "color": list(dark)}], children=[
-            label("Hint_Text", [0.5, 0.5], [0, 30], [720, 150], "", 32),
-            button("Skip", [0.5, 0], [0, 40], [160, 56], "Skip", [hud_call("ButtonClicked", "Skip")])]),
+        crosshair(),
+        obj("Hint_Prompt", comps=[ui_rect(c, [0, 20], [620, 190]), {"type": "Image", "color": list(dark)}], children=[
+            label("Hint_Text", [0.5, 0.5], [0, 30], [600, 120], "", 30),
+            button("Skip", [0.5, 0], [0, 34], [150, 52], "Skip", [hud_call("ButtonClicked", "Skip")])]),
         obj("Defuse_Display", active=False, comps=[ui_rect(c, [0, -40], [420, 240]), {"type": "Image", "color": list(dark), "raycast_target": False}],
             children=[
                 obj("Defuse_Ring", comps=[ui_rect([0.5, 0.5], [0, 25], [150, 150]),
@@ -409,7 +419,8 @@ def scene(rng):
     objs = [
         obj("Directional Light", rot=[50, -30, 0], comps=[{"type": "Light", "light_type": 0, "intensity": 1.1, "shadows": True}]),
         obj("Main Camera", pos=[0, 8, START[2] - 10], comps=[{"type": "Camera", "far": 900},
-                                                            {"type": "Vehicle_Camera", "cars": cars, "distance": 8, "height": 3.4}]),
+                                                            {"type": "Vehicle_Camera", "cars": cars, "distance": 10, "height": 4.5,
+                                                             "look_height": 3}]),
         obj("Scene_Organiser", comps=[{"type": "Scene_Organiser", "ref_mission_organiser": "Mission_Organiser",
                                        "ref_selected_player": cars, "barell_effect": "Explosion",
                                        "ref_Cash_text": "Cash_Text", "ref_Anim_Cash": "Anim_Cash",

@@ -21,7 +21,7 @@ std::vector<WaterSurface*>& surfaces() {
 }
 
 // A shot's tracer and a missile's body, as drawn (the object is stretched along its flight).
-constexpr Vec3 kTracerScale{0.07f, 0.07f, 1.4f};
+constexpr Vec3 kTracerScale{0.09f, 0.09f, 2.5f};
 constexpr Vec3 kMissileScale{0.26f, 0.26f, 1.1f};
 
 Vec3 aim_point(Object* o) {

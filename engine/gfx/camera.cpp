@@ -12,9 +12,10 @@ Mat4 Camera::projection(float aspect) const {
 
 Mat4 Camera::view() const {
   const Transform& t = transform();
-  Vec3 eye = t.position();
-  // Our forward is +z while a GL view looks down -z, so look at the point ahead.
-  return glm::lookAt(eye, eye + t.forward(), t.up());
+  const Mat4 pose = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  // Our world is left-handed (+z forward) and a GL view looks down -z: flipping z after the
+  // inverse pose keeps +x on the right of the picture, as the renderer draws it.
+  return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(pose);
 }
 
 void Camera::screen_ray(Vec2 point, Vec2 window, Vec3* origin, Vec3* direction) const {

@@ -54,6 +54,9 @@ void Hunt_Controller::start() {
   set(ref_time_Caption, sc::tr("key_remainingtime"));
   if (!lv) return;
   if (ui) ui->oxygen_Value = lv->hunt_Time;
+  // The cars' taxi arrow points at passengers; a hunt has none.
+  if (sc::Object* car = driven_car())
+    if (sc::Object* arrow = car->find_child("Arrow")) arrow->set_active(false);
   std::vector<Hunt_Animal*> animals;
   collect(lv->object(), animals);
   for (Hunt_Animal* a : animals) {

@@ -128,6 +128,7 @@ TEST(Camera, ScreenRaysAndProjectionsAgree) {
   ASSERT_TRUE(c->world_to_screen(p, window, &at));
   EXPECT_GT(at.y, 0);
   EXPECT_LT(at.y, 360) << "a point above the middle shows in the upper half";
+  EXPECT_GT(at.x, 640) << "a point to the camera's right shows in the right half";
   c->screen_ray(at, window, &o, &d);
   const sc::Vec3 to = p - o;
   EXPECT_NEAR(glm::length(glm::cross(to, d)) / glm::length(to), 0, 1e-4) << "the ray meets the point";
