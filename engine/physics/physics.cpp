@@ -43,11 +43,95 @@ void moved_hook(Object* o) {
 
 namespace physics_detail {
 
+namespace {
+// Where a ray from `a` to `b` (box space) first enters a box of half extents `half`: the fraction
+// along it and the face's normal. False when it misses, or starts inside (it only leaves).
+bool ray_box(const btVector3& a, const btVector3& b, const btVector3& half, btScalar* fraction, btVector3* normal) {
+  const btVector3 d = b - a;
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < btScalar(1e-12)) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    btScalar s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // starts inside
+  *fraction = enter;
+  *normal = btVector3(0, 0, 0);
+  (*normal)[axis] = side;
+  return true;
+}
+
+struct RayThroughWorld : btBroadphaseRayCallback {
+  btCollisionWorld* world;
+  btVector3 from, to;
+  btTransform from_t, to_t;
+  btCollisionWorld::RayResultCallback& result;
+
+  RayThroughWorld(btCollisionWorld* w, const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& r)
+      : world(w), from(a), to(b), result(r) {
+    from_t.setIdentity();
+    from_t.setOrigin(a);
+    to_t.setIdentity();
+    to_t.setOrigin(b);
+    btVector3 dir = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(b - a);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(co->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = co->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btTransform& t = co->getWorldTransform();
+      const btTransform inv = t.inverse();
+      btScalar fraction;
+      btVector3 normal;
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      if (ray_box(inv * from, inv * to, half, &fraction, &normal) && fraction < result.m_closestHitFraction) {
+        btCollisionWorld::LocalRayResult hit(co, nullptr, t.getBasis() * normal, fraction);
+        result.addSingleResult(hit, true);
+      }
+      return true;
+    }
+    btCollisionWorld::rayTestSingle(from_t, to_t, co, shape, co->getWorldTransform(), result);
+    return true;
+  }
+};
+}  // namespace
+
+void ray_test(btCollisionWorld* world, const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& result) {
+  RayThroughWorld cb(world, from, to, result);
+  world->getBroadphase()->rayTest(from, to, cb);
+}
+
 int mask_for(int group) {
   switch (group) {
-    case kStatic: return kDynamic | kTriggerMoving;
-    case kKinematic: return kDynamic | kTriggerStatic | kTriggerMoving;
-    case kTriggerStatic: return kKinematic | kDynamic | kTriggerMoving;
+    case kStatic: return kDynamic | kTriggerMoving | kFragment;
+    case kKinematic: return kDynamic | kTriggerStatic | kTriggerMoving | kFragment;
+    case kTriggerStatic: return kKinematic | kDynamic | kTriggerMoving | kFragment;
+    case kFragment: return kAll & ~kFragment;
     default: return kAll;
   }
 }
@@ -204,7 +288,7 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   if (ignore && ignore->state_) cb.skip = ignore->state_->body.get();
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
-  im.world->rayTest(from, to, cb);
+  ray_test(im.world.get(), from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderState* cs = im.resolve(cb.m_collisionObject, cb.child);
   if (!cs) return false;
@@ -378,7 +462,8 @@ void register_physics_components() {
         .field("use_gravity", &Rigidbody::use_gravity)
         .field("drag", &Rigidbody::drag)
         .field("angular_drag", &Rigidbody::angular_drag)
-        .field("center_of_mass", &Rigidbody::center_of_mass);
+        .field("center_of_mass", &Rigidbody::center_of_mass)
+        .field("fragment", &Rigidbody::fragment);
     b.method("set_kinematic", &Rigidbody::set_kinematic).method("refresh", &Rigidbody::refresh);
   });
   register_component<BoxCollider>("BoxCollider", [](TypeBuilder<BoxCollider>& b) {
