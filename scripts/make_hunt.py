@@ -180,8 +180,8 @@ def prefabs():
 def field(rng):
     out = []
     half = ARENA + 60
-    v = [[-half, 0, -half], [half, 0, -half], [half, 0, half], [-half, 0, half]]
-    out.append(obj("Hunt_Ground", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}], children=[
+    # A flat slab rather than a triangle mesh: debris comes to rest on a box far more cheaply.
+    out.append(obj("Hunt_Ground", comps=[box_col([2 * half, 2, 2 * half], center=[0, -1, 0])], children=[
         obj("Grass", pos=[0, 0, 0], scale=[half / 5, 1, half / 5], comps=[mesh("plane", [0.42, 0.58, 0.28, 1])])]))
     for k, (wx, wz, sx, sz) in enumerate([(0, ARENA, 2 * ARENA, 1), (0, -ARENA, 2 * ARENA, 1),
                                           (ARENA, 0, 1, 2 * ARENA), (-ARENA, 0, 1, 2 * ARENA)]):
@@ -292,7 +292,7 @@ def effects():
 
 def projectiles():
     return obj("Projectiles", comps=[
-        {"type": "Projectiles", "capacity": 256, "debris_capacity": 64, "impact_effect": "Projectiles/Impact_Effect",
+        {"type": "Projectiles", "capacity": 256, "debris_capacity": 64, "debris_lifetime": 10, "impact_effect": "Projectiles/Impact_Effect",
          "smoke_effect": "Projectiles/Smoke_Effect", "splash_effect": "Projectiles/Splash_Effect",
          "explosion_effect": "Projectiles/Explosion_Effect", "trail_effect": "Projectiles/Trail_Effect",
          "hit_clip": "bullet_hit", "explosion_clip": "barrelsound", "splash_clip": "water_splash"},

@@ -86,7 +86,7 @@ void keep_nearest(std::vector<std::pair<T*, float>>& list, T* item, float d) {
 }  // namespace
 
 BlastResult blast(PhysicsSystem& physics, const Vec3& center, float radius, float damage, float impulse,
-                  BlastScratch& scratch) {
+                  BlastScratch& scratch, float max_push_speed) {
   BlastResult result;
   if (!(radius > 0)) return result;
   physics.overlap_sphere(center, radius, scratch.colliders);
@@ -105,7 +105,7 @@ BlastResult blast(PhysicsSystem& physics, const Vec3& center, float radius, floa
     Vec3 away = rb->transform().position() - center;
     float len = glm::length(away);
     Vec3 dir = len > 1e-4f ? away / len : Vec3(0, 1, 0);
-    rb->add_impulse(dir * (impulse * share));
+    rb->add_impulse(dir * std::min(impulse * share, std::max(rb->mass, 1e-3f) * max_push_speed));
     ++result.pushed;
   }
   for (auto& [dmg, d] : scratch.damage) {

@@ -90,8 +90,10 @@ struct BlastScratch {
 
 // A blast at `center`: every Damageable with a collider inside `radius` takes `damage` times the
 // falloff at its nearest collider, and every dynamic body with one is pushed away from the centre
-// by `impulse` N·s times the same falloff. Each object counts once however many colliders it has.
+// by `impulse` N·s times the same falloff, but never faster than by `max_push_speed` m/s (a blast
+// that moves a car would otherwise fire a splinter off like a bullet). Each object counts once
+// however many colliders it has.
 BlastResult blast(PhysicsSystem& physics, const Vec3& center, float radius, float damage, float impulse,
-                  BlastScratch& scratch);
+                  BlastScratch& scratch, float max_push_speed = 30);
 
 }  // namespace sc

@@ -1,5 +1,7 @@
 #include "engine/combat/projectiles.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +25,21 @@ std::vector<WaterSurface*>& surfaces() {
 // A shot's tracer and a missile's body, as drawn (the object is stretched along its flight).
 constexpr Vec3 kTracerScale{0.09f, 0.09f, 2.5f};
 constexpr Vec3 kMissileScale{0.26f, 0.26f, 1.1f};
+
+// A debris piece this slow for this many steps lies still; it goes to sleep at once then,
+// rather than after the simulation's usual two seconds of stillness.
+constexpr float kRestSpeed = 0.5f, kRestSpin = 1.0f;
+constexpr int kRestSteps = 4;
+
+// The rotation that turns +z (an object's forward axis) onto a direction.
+Quat facing(const Vec3& d) {
+  const float len = glm::length(d);
+  if (len < 1e-6f) return Quat(1, 0, 0, 0);
+  const Vec3 f = d / len;
+  const Vec3 up = std::fabs(f.y) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Vec3 right = glm::normalize(glm::cross(up, f));
+  return glm::quat_cast(glm::mat3(right, glm::cross(f, right), f));
+}
 
 Vec3 aim_point(Object* o) {
   if (auto* c = o->get_component<Collider>()) return c->bounds().center();
@@ -93,12 +110,14 @@ void Projectiles::awake() {
     o->transform.set_local_scale(Vec3(debris_size));
     auto* rb = o->add_component<Rigidbody>();
     rb->mass = debris_mass;
-    rb->drag = 0.1f;
-    rb->angular_drag = 0.3f;
+    // Damped well, so a piece tumbles to rest in a second or two and then sleeps.
+    rb->drag = 0.2f;
+    rb->angular_drag = 0.6f;
+    rb->fragment = true;
     o->add_component<BoxCollider>();
     auto* look = o->add_component<MeshRenderer>();
     look->mesh = "box";
-    pieces_.push_back({o, rb, look, false, 0});
+    pieces_.push_back({o, rb, look, false, 0, 0});
   }
   deaths_.reserve(128);
   dying_.reserve(128);
@@ -134,8 +153,7 @@ bool Projectiles::fire(const Vec3& origin, const Vec3& direction, const ShotSpec
     look->color = spec.missile ? missile_color : tracer_color;
     if (Object* v = visuals_[static_cast<size_t>(i)].get()) {
       v->transform.set_local_scale(spec.missile ? kMissileScale : kTracerScale);
-      v->transform.set_position(origin);
-      v->transform.look_at(origin + s.vel);
+      v->transform.set_position_rotation(origin, facing(s.vel));
     }
     look->visible = true;
   }
@@ -275,6 +293,7 @@ int Projectiles::spawn_debris(const Vec3& at, int count, const Color& color) {
     }
     p.live = true;
     p.age = 0;
+    p.rest_steps = 0;
     ++live_debris_;
     ++made;
   }
@@ -297,6 +316,13 @@ void Projectiles::settle_debris(float dt) {
           break;
         }
     }
+    if (!gone && p.rest_steps < kRestSteps)
+      if (Rigidbody* rb = p.body.get())
+        if (btRigidBody* b = rb->native(); b && b->isActive()) {
+          const bool still = b->getLinearVelocity().length() < kRestSpeed && b->getAngularVelocity().length() < kRestSpin;
+          p.rest_steps = still ? p.rest_steps + 1 : 0;
+          if (p.rest_steps >= kRestSteps) b->setDeactivationTime(1e6f);  // sleeps at the next step
+        }
     if (gone) {
       if (o) o->set_active(false);
       p.live = false;
@@ -315,13 +341,18 @@ void Projectiles::fixed_update() {
 }
 
 void Projectiles::late_update() {
+  // The visuals are children of this object: one inverse for all of them, not one each.
+  const Mat4 to_local = glm::inverse(transform().world_matrix());
+  const Quat unturn = glm::inverse(transform().rotation());
   for (size_t i = 0; i < shots_in_.size(); ++i) {
     const Shot& s = shots_in_[i];
     if (!s.live) continue;
-    if (Object* v = visuals_[i].get()) {
-      v->transform.set_position(s.pos);
-      v->transform.look_at(s.pos + s.vel);
-    }
+    Object* v = visuals_[i].get();
+    if (!v) continue;
+    v->transform.set_local_position(Vec3(to_local * glm::vec4(s.pos, 1)));
+    // A bullet keeps the heading it was fired with (its drop is too slight to show); a
+    // missile turns as it homes.
+    if (s.spec.missile) v->transform.set_local_rotation(unturn * facing(s.vel));
   }
 }
 

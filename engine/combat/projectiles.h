@@ -74,7 +74,7 @@ class Projectiles : public Component {
   float debris_lifetime = 6;     // seconds a piece lies before it is removed
   float debris_size = 0.35f;     // edge of a piece, metres
   float debris_mass = 4;
-  float debris_speed = 7;        // m/s a piece is thrown at
+  float debris_speed = 5;        // m/s a piece is thrown at
   Color tracer_color{1, 0.85f, 0.3f, 1};
   Color missile_color{0.85f, 0.85f, 0.8f, 1};
   // Emitters of the effects (on objects of their own, moved to each place they are used).
@@ -136,6 +136,7 @@ class Projectiles : public Component {
     Ref<MeshRenderer> look;
     bool live = false;
     float age = 0;
+    int rest_steps = 0;  // physics steps it has lain still
   };
   struct Death {
     Ref<Damageable> who;

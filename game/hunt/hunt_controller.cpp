@@ -101,13 +101,18 @@ void Hunt_Controller::complete() {
 }
 
 void Hunt_Controller::show_counts() {
-  const std::string kills = sc::tr("key_animalkilled") + " : " + std::to_string(kills_);
-  const std::string bullets = sc::tr("key_bulletsused") + " : " + std::to_string(bullets_used());
-  set(ref_kills_Text, sc::tr("key_animalkilled") + " : " + std::to_string(target_kills_) + "/" + std::to_string(targets_));
-  set(ref_complete_Kills, kills);
-  set(ref_failed_Kills, kills);
-  set(ref_complete_Bullets, bullets);
-  set(ref_failed_Bullets, bullets);
+  const int bullets = bullets_used();
+  if (bullets == shown_bullets_ && kills_ == shown_kills_ && target_kills_ == shown_targets_) return;
+  shown_bullets_ = bullets;
+  shown_kills_ = kills_;
+  shown_targets_ = target_kills_;
+  const std::string killed = sc::tr("key_animalkilled") + " : ";
+  const std::string used = sc::tr("key_bulletsused") + " : " + std::to_string(bullets);
+  set(ref_kills_Text, killed + std::to_string(target_kills_) + "/" + std::to_string(targets_));
+  set(ref_complete_Kills, killed + std::to_string(kills_));
+  set(ref_failed_Kills, killed + std::to_string(kills_));
+  set(ref_complete_Bullets, used);
+  set(ref_failed_Bullets, used);
 }
 
 void Hunt_Controller::update() {

@@ -63,6 +63,7 @@ class Hunt_Controller : public sc::Component {
   int targets_ = 0, kills_ = 0, target_kills_ = 0;
   bool completed_ = false;
   bool jump_seen_ = false;
+  int shown_bullets_ = -1, shown_kills_ = -1, shown_targets_ = -1;  // what the labels show
 };
 
 // A bomb to defuse: the car standing still beside it fills the defusing ring; a full ring

@@ -181,6 +181,11 @@ TEST_F(CombatTest, ABlastHurtsAndPushesByDistanceAndCountsEachObjectOnce) {
   const Vec3 v = body->get_component<Rigidbody>()->velocity();
   EXPECT_NEAR(v.z, 50 * 0.5f / 5, 0.05f);
   EXPECT_NEAR(v.x, 0, 1e-3f);
+  // A light splinter is thrown no faster than the blast's cap, whatever the impulse.
+  Object* splinter = box("Splinter", {0, 0, 2.1f}, {0.2f, 0.2f, 0.2f}, 0.5f);
+  frames(1);
+  pool->explode({0, 0, 0}, 8, 0, 5000);
+  EXPECT_NEAR(glm::length(splinter->get_component<Rigidbody>()->velocity()), 30, 0.5f);
 }
 
 TEST_F(CombatTest, ADeathThrowsDebrisThatSettlesAndIsRemoved) {
