@@ -26,6 +26,7 @@
 #include "game/game.h"
 #include "game/hunt/animal.h"
 #include "game/hunt/ui_controller.h"
+#include "headless_game.h"
 
 // Every allocation of the process, counted.
 static std::atomic<long long> g_allocations{0};
@@ -42,48 +43,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-class TimedPhysics : public sc::PhysicsSystem {
- public:
-  double spent = 0;
-  void physics_step(float dt) override {
-    auto t = Clock::now();
-    sc::PhysicsSystem::physics_step(dt);
-    spent += seconds_since(t);
-  }
-};
-
-struct Game {
-  std::filesystem::path dir;
-  std::unique_ptr<sc::Store> store;
-  std::unique_ptr<sc::World> world;
-  std::unique_ptr<sc::AudioSystem> audio;
-  std::unique_ptr<TimedPhysics> physics;
-
-  Game() {
-    game::register_all();
-    sc::localisation().load(std::string(STUNTCAB_CONTENT_DIR) + "/locale");
-    dir = std::filesystem::temp_directory_path() / ("stuntcab_bench_hunt_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string warning;
-    store = sc::Store::open((dir / "prefs.sqlite").string(), &warning);
-    sc::prefs::set_store(store.get());
-    world = std::make_unique<sc::World>(sc::WorldConfig{STUNTCAB_CONTENT_DIR, 1});
-    audio = std::make_unique<sc::AudioSystem>(sc::make_headless_audio(), STUNTCAB_CONTENT_DIR);
-    physics = std::make_unique<TimedPhysics>();
-    world->add_system(physics.get());
-  }
-  ~Game() {
-    world.reset();
-    physics.reset();
-    audio.reset();
-    sc::prefs::set_store(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
-  }
-};
+using bench::Clock;
+using bench::seconds_since;
 
 // Keeps the level under fire: tops the projectiles up to `live` from above the car, in every
 // direction, and the debris up to `pieces`.
@@ -149,7 +110,7 @@ class Gunner {
   long long count_ = 0;
 };
 
-sc::Projectiles* load_level(Game& g) {
+sc::Projectiles* load_level(bench::HeadlessGame& g) {
   sc::time::set_scale(1);
   game::Game_Controller::Instance()->selected_Level = 9;
   game::Game_Controller::Instance()->active_Car_no = 0;
@@ -166,7 +127,7 @@ void keep_playing() {
 }
 
 void BM_HuntUnderFire(benchmark::State& state) {
-  Game g;
+  bench::HeadlessGame g("hunt");
   double wall = 0, physics = 0, played = 0;
   long long frames = 0, shots = 0;
   double live_sum = 0, debris_sum = 0, animals = 0, explosions = 0;
@@ -219,7 +180,7 @@ BENCHMARK(BM_HuntUnderFire)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->Ite
 // Allocations of a shot: the same frames with and without bullets fired (the level's own work
 // allocates a little in both), the difference divided by the shots.
 void BM_AllocationsPerShot(benchmark::State& state) {
-  Game g;
+  bench::HeadlessGame g("hunt");
   double per_shot = 0;
   long long shots = 0;
   for (auto _ : state) {
