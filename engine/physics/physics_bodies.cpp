@@ -61,14 +61,19 @@ void Impl::on_moved(Object* o) {
 }
 
 void Impl::sync_moved() {
+  // A move made while the list is worked through waits for the loop's next round.
+  if (syncing) return;
+  syncing = true;
   while (!moved.empty()) {
-    std::vector<Proxy*> list;
-    list.swap(moved);
-    for (Proxy* p : list) {
+    // The two lists trade storage, so neither is allocated again once both have grown.
+    moving.swap(moved);
+    for (Proxy* p : moving) {
       p->queued = false;
       sync_proxy(p);
     }
+    moving.clear();
   }
+  syncing = false;
   flush();  // a change of scale rebuilds shapes
 }
 
@@ -401,7 +406,7 @@ void Impl::rebuild_body(BodyState* b) {
       body->setCcdSweptSphereRadius(r * 0.4f);
     }
   }
-  int group = kin ? kKinematic : kDynamic;
+  int group = kin ? kKinematic : rb->fragment ? kFragment : kDynamic;
   world->addRigidBody(body, group, empty ? 0 : mask_for(group));
   if (!rb->use_gravity || kin) body->setGravity(btVector3(0, 0, 0));
   b->in_world = true;
