@@ -25,6 +25,7 @@ void walk(const std::string& source, const sc::Object* o, TextKeyUse& out) {
       if (!b->caption()) fault("a Buttons_Handler needs its caption label on its first child");
     } else if (auto* x = dynamic_cast<const Themed_Text*>(c.get())) {
       if (!x->key.empty()) use(x->key);
+      for (const std::string& k : x->lines) use(k);
       if (!o->get_component<sc::Label>()) fault("a Themed_Text needs a label on its own object");
       if (x->key.empty() && x->args.empty()) fault("a Themed_Text needs a key, or a value as its argument");
     }

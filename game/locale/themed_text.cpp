@@ -80,12 +80,20 @@ int checked_id(int id, size_t count) { return id < 0 || id > static_cast<int>(co
 // ------------------------------------------------------------------ the text of a key
 
 ThemedText themed_text(std::string_view key, const std::vector<std::string>& args) {
+  return themed_lines(std::vector<std::string>{std::string(key)}, args);
+}
+
+ThemedText themed_lines(const std::vector<std::string>& keys, const std::vector<std::string>& args) {
   // One read serves both steps of the refresh that look at the saved name: nothing between them
   // writes it.
   const std::string saved = sc::prefs::get_string("setlanguage");
   const int index = language_index(saved);
   if (index >= 0) sc::localisation().set_language(kLanguageTable[index].code);
-  std::string text = args.empty() ? sc::tr(key) : sc::fill_placeholders(sc::tr(key), args);
+  std::string text;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i) text += '\n';
+    text += args.empty() ? sc::tr(keys[i]) : sc::fill_placeholders(sc::tr(keys[i]), args);
+  }
   const bool arabic = saved == "Arabic";
   if (arabic) text = sc::shape_arabic(text, {.keep_marks = true, .arabic_indic_digits = true, .right_to_left = true});
   return {std::move(text), arabic};
@@ -130,10 +138,12 @@ Themed_Text& themed_of(sc::Label& label) {
   return *o->add_component<Themed_Text>();
 }
 
-void show_if_changed(Themed_Text& t, std::string key, std::vector<std::string> args) {
-  if (t.key == key && t.args == args && t.shown_once()) return;
+void show_if_changed(Themed_Text& t, std::string key, std::vector<std::string> args,
+                     std::vector<std::string> lines = {}) {
+  if (t.key == key && t.args == args && t.lines == lines && t.shown_once()) return;
   t.key = std::move(key);
   t.args = std::move(args);
+  t.lines = std::move(lines);
   t.Update_language_Theme_Meta();
 }
 
@@ -143,9 +153,17 @@ void set_themed(sc::Label& label, std::string_view key, std::vector<std::string>
   show_if_changed(themed_of(label), std::string(key), std::move(args));
 }
 
+void set_themed_lines(sc::Label& label, const std::vector<std::string>& keys) {
+  if (keys.empty()) {
+    show_if_changed(themed_of(label), std::string(), {std::string()});
+    return;
+  }
+  show_if_changed(themed_of(label), keys[0], {}, std::vector<std::string>(keys.begin() + 1, keys.end()));
+}
+
 void set_themed_value(sc::Label& label, std::string value) {
   Themed_Text& t = themed_of(label);
-  show_if_changed(t, t.key, {std::move(value)});
+  show_if_changed(t, t.key, {std::move(value)}, t.lines);
 }
 
 void set_themed_name(sc::Label& label, const std::string& name) {
@@ -234,7 +252,11 @@ void Themed_Text::Update_language_Theme_Meta() {
   if (!label) return;
   shown_ = true;
   if (!key.empty()) {
-    show_themed(*label, key, args);
+    std::vector<std::string> keys{key};
+    keys.insert(keys.end(), lines.begin(), lines.end());
+    ThemedText t = themed_lines(keys, args);
+    label->set_text(std::move(t.text));
+    label->right_to_left = t.right_to_left;
     return;
   }
   // A number reads left to right in every language; only its digits change. Its alignment turns
@@ -308,6 +330,7 @@ void register_themed_text() {
   });
   sc::register_component<Themed_Text>("Themed_Text", [](sc::TypeBuilder<Themed_Text>& b) {
     b.field("key", &Themed_Text::key)
+        .field("lines", &Themed_Text::lines)
         .field("args", &Themed_Text::args)
         .method("Update_language_Theme_Meta", &Themed_Text::Update_language_Theme_Meta);
   });

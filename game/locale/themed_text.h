@@ -24,6 +24,8 @@ struct ThemedText {
   bool right_to_left = false;
 };
 ThemedText themed_text(std::string_view key, const std::vector<std::string>& args = {});
+// The texts of several keys, a line each.
+ThemedText themed_lines(const std::vector<std::string>& keys, const std::vector<std::string>& args = {});
 // Puts the themed text of a key on a label, once.
 void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args = {});
 
@@ -35,6 +37,8 @@ std::string themed_digits(std::string_view text);
 // has none), which keeps the key and arguments and fetches the text again on a language change.
 // Setting what it already shows does nothing, so a per-frame caller costs a comparison.
 void set_themed(sc::Label& label, std::string_view key, std::vector<std::string> args = {});
+// The texts of several keys, a line each (the hints of a level).
+void set_themed_lines(sc::Label& label, const std::vector<std::string>& keys);
 // A text that code makes rather than takes from the language files (a count, a price, a countdown,
 // a car's name): on a label themed by a key it fills the key's {0} ("Day {0}"), on any other
 // label it shows as it is; either way with the language's digits.
@@ -126,6 +130,8 @@ class Themed_Text : public sc::Component {
  public:
   // The whole key ("key_fuel"), or empty for a value.
   std::string key;
+  // The keys of further lines, each under the one before.
+  std::vector<std::string> lines;
   // Fill {0}, {1} ... of the text; without a key, the first one is the text.
   std::vector<std::string> args;
 
