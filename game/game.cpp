@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/gfx.h"
+#include "engine/nav/navmesh.h"
 #include "engine/physics/components.h"
 #include "engine/ui/ui.h"
 #include "game/audio/audio.h"
@@ -20,6 +21,7 @@ void register_all() {
   sc::register_anim_components();
   sc::register_audio_components();
   sc::register_gfx_components();
+  sc::register_nav_components();
   register_core();
   register_audio();
   register_host();

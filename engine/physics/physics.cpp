@@ -208,6 +208,62 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   return true;
 }
 
+void PhysicsSystem::static_triangles(const Bounds& within, std::vector<Vec3>& vertices, std::vector<int>& triangles) {
+  Impl& im = *impl_;
+  im.prepare();
+  const btVector3 lo = bt(within.min), hi = bt(within.max);
+  // Collects the triangles of a concave shape, already in the shape's scaled local space.
+  struct Collect : btTriangleCallback {
+    btTransform to_world;
+    std::vector<Vec3>* verts;
+    std::vector<int>* tris;
+    void processTriangle(btVector3* t, int, int) override {
+      const int base = static_cast<int>(verts->size());
+      for (int k = 0; k < 3; ++k) verts->push_back(vec(to_world * t[k]));
+      tris->insert(tris->end(), {base, base + 1, base + 2});
+    }
+  };
+  for (auto& cs : im.colliders) {
+    if (cs->c->trigger || cs->attached || !cs->object) continue;
+    const btCollisionObject* co = cs->object.get();
+    const btCollisionShape* shape = co->getCollisionShape();
+    const btTransform& t = co->getWorldTransform();
+    btVector3 mn, mx;
+    shape->getAabb(t, mn, mx);
+    if (mx.x() < lo.x() || mx.y() < lo.y() || mx.z() < lo.z() || mn.x() > hi.x() || mn.y() > hi.y() || mn.z() > hi.z())
+      continue;
+    if (shape->isConcave()) {
+      Collect cb;
+      cb.to_world = t;
+      cb.verts = &vertices;
+      cb.tris = &triangles;
+      // The part of the shape inside the box, asked for in the shape's own space.
+      btVector3 qmn, qmx;
+      btTransformAabb(lo, hi, 0, t.inverse(), qmn, qmx);
+      static_cast<const btConcaveShape*>(shape)->processAllTriangles(&cb, qmn, qmx);
+      continue;
+    }
+    // A box of its own extents, or the bounding box of a round shape, as 12 triangles.
+    btVector3 half, centre(0, 0, 0);
+    btTransform place = t;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    } else {
+      half = (mx - mn) * 0.5f;
+      place = btTransform(btQuaternion::getIdentity(), (mn + mx) * 0.5f);
+    }
+    const int base = static_cast<int>(vertices.size());
+    for (int k = 0; k < 8; ++k) {
+      btVector3 corner((k & 1) ? half.x() : -half.x(), (k & 2) ? half.y() : -half.y(), (k & 4) ? half.z() : -half.z());
+      vertices.push_back(vec(place * (centre + corner)));
+    }
+    // Faces wound counter-clockwise seen from outside: -x, +x, -y, +y, -z, +z.
+    static const int kFaces[12][3] = {{0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}, {0, 1, 5}, {0, 5, 4},
+                                      {2, 6, 7}, {2, 7, 3}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+    for (const auto& f : kFaces) triangles.insert(triangles.end(), {base + f[0], base + f[1], base + f[2]});
+  }
+}
+
 Vec3 PhysicsSystem::gravity() const { return vec(impl_->world->getGravity()); }
 void PhysicsSystem::set_gravity(const Vec3& g) {
   impl_->world->setGravity(bt(g));
