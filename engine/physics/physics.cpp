@@ -35,6 +35,13 @@ void clear_trigger_manifolds(btDynamicsWorld* world, btScalar) {
   }
 }
 
+// After each substep: solid contacts of that substep are kept for the step's report. A body that
+// a kinematic one pushes is touched in the substep of the push and has moved clear by the end of
+// the step, so the last substep alone would never see that contact.
+void note_substep_contacts(btDynamicsWorld* world, btScalar) {
+  static_cast<Impl*>(world->getWorldUserInfo())->note_solid_contacts();
+}
+
 void moved_hook(Object* o) {
   if (g_impl) g_impl->on_moved(o);
 }
@@ -68,7 +75,8 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
   im.world->setGravity(btVector3(0, -9.81f, 0));
   // Only awake objects get their boxes refreshed; static ones are refreshed when they move.
   im.world->setForceUpdateAllAabbs(false);
-  im.world->setInternalTickCallback(&clear_trigger_manifolds, nullptr, true);
+  im.world->setInternalTickCallback(&clear_trigger_manifolds, &im, true);
+  im.world->setInternalTickCallback(&note_substep_contacts, &im, false);
   g_current = this;
   g_impl = &im;
   set_transform_moved_hook(&moved_hook);

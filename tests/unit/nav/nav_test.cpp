@@ -156,8 +156,10 @@ TEST_F(NavTest, KinematicFollowerPushesADynamicBody) {
   body->use_gravity = false;
   box->add_component<BoxCollider>();
   auto* heard = box->add_component<HitCounter>();
+  auto* felt = mover->add_component<HitCounter>();
   frames(90);
   EXPECT_EQ(heard->hits, 1);
+  EXPECT_EQ(felt->hits, 1);
   EXPECT_GT(box->transform.position().z, 12) << "the box was pushed along";
 }
 

@@ -187,6 +187,25 @@ TEST_F(PhysicsTest, TriggerLeavingTheWorldReportsExitToTheOtherSide) {
 
 // ---------------------------------------------------------------- collisions
 
+TEST_F(PhysicsTest, KinematicBodyPushingADynamicOneReportsOneHitToBoth) {
+  // The pushed box moves clear within each step (it is touched in the first substep only), so
+  // only a report that looks at every substep hears the contact.
+  Object* pusher = box("pusher", {-3, 0, 0}, {1, 1, 1});
+  body(pusher, false, true);
+  auto* s = pusher->add_component<Slider>();
+  s->x0 = -3;
+  s->per_step = 0.1f;
+  auto* pusher_rec = pusher->add_component<Recorder>();
+  Object* pushed = box("pushed", {0, 0, 0}, {1, 1, 1});
+  body(pushed, false);
+  auto* pushed_rec = pushed->add_component<Recorder>();
+  frames(60);
+  EXPECT_GT(pushed->transform.position().x, 2) << "pushed along";
+  EXPECT_EQ(pusher_rec->hits, 1);
+  EXPECT_EQ(pushed_rec->hits, 1);
+  EXPECT_EQ(pushed_rec->last_hit.collider->object(), pusher);
+}
+
 TEST_F(PhysicsTest, DroppedBoxReportsCollisionEnterOnceWithContactData) {
   Object* ground = box("ground", {0, -0.5f, 0}, {20, 1, 20});
   auto* ground_rec = ground->add_component<Recorder>();
