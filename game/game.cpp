@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "game/audio/audio.h"
 #include "game/core/core.h"
+#include "game/environment/environment.h"
 #include "game/host/host.h"
 #include "game/level/level.h"
 #include "game/menus/menus.h"
@@ -27,5 +28,6 @@ void register_all() {
   register_host();
   register_menus();
   register_level();
+  register_environment();
 }
 }  // namespace game
