@@ -14,6 +14,7 @@
 #include "game/host/host.h"
 #include "game/level/level.h"
 #include "game/menus/menus.h"
+#include "game/radar/radar.h"
 
 namespace game {
 void register_all() {
@@ -29,5 +30,6 @@ void register_all() {
   register_menus();
   register_level();
   register_environment();
+  register_radar();
 }
 }  // namespace game
