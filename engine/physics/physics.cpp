@@ -150,7 +150,8 @@ int PhysicsSystem::substeps_for(float dt) const {
 std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float radius) {
   Impl& im = *impl_;
   im.prepare();
-  btSphereShape sphere(std::max(radius, 1e-4f));
+  const float r = std::max(radius, 1e-4f);
+  btSphereShape sphere(r);
   btCollisionObject query;
   query.setCollisionShape(&sphere);
   query.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
@@ -173,7 +174,38 @@ std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float r
   cb.im = &im;
   cb.m_collisionFilterGroup = -1;  // the query sees every group, triggers included
   cb.m_collisionFilterMask = -1;
-  im.world->contactTest(&query, cb);
+  // What the sphere's box meets; a shape whose own box lies wholly inside the sphere touches it
+  // for certain, and only the others are tested exactly (a guidance search over the whole town
+  // would otherwise test every collider of it).
+  struct Candidates : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* p) override {
+      found.push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+      return true;
+    }
+  } near;
+  const btVector3 c = bt(center), ext(r, r, r);
+  im.world->getBroadphase()->aabbTest(c - ext, c + ext, near);
+  const btScalar r2 = btScalar(r) * r;
+  auto inside = [&](const btVector3& mn, const btVector3& mx) {
+    btVector3 far((std::max)(std::abs(mn.x() - c.x()), std::abs(mx.x() - c.x())),
+                  (std::max)(std::abs(mn.y() - c.y()), std::abs(mx.y() - c.y())),
+                  (std::max)(std::abs(mn.z() - c.z()), std::abs(mx.z() - c.z())));
+    return far.length2() <= r2;
+  };
+  for (btCollisionObject* o : near.found) {
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    if (!inside(mn, mx)) {
+      im.world->contactPairTest(&query, o, cb);
+      continue;
+    }
+    if (o->getUserIndex() == kTagBody) {
+      for (ColliderState* cs : static_cast<BodyState*>(o->getUserPointer())->children) cb.hits.push_back(cs);
+    } else if (ColliderState* cs = im.resolve(o, -1)) {
+      cb.hits.push_back(cs);
+    }
+  }
   std::sort(cb.hits.begin(), cb.hits.end(), [](auto* a, auto* b) { return a->order < b->order; });
   cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
   std::vector<Collider*> out;

@@ -308,7 +308,7 @@ TEST_F(PhysicsTest, GameCodeMovesAreFollowed) {
 TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInJoinOrder) {
   Object* a = box("a", {3, 0, 0}, {1, 1, 1});
   Object* b = box("b", {-1, 0, 0}, {1, 1, 1}, true);
-  box("far", {50, 0, 0}, {1, 1, 1});
+  Object* far = box("far", {50, 0, 0}, {1, 1, 1});
   Object* off = box("off", {0, 0, 0}, {1, 1, 1});
   off->get_component<Collider>()->set_enabled(false);
   Object* hidden = box("hidden", {0, 0, 0}, {1, 1, 1});
@@ -322,6 +322,10 @@ TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInJoinOrder) {
 
   std::vector<Collider*> want = {a->get_component<Collider>(), b->get_component<Collider>(), bumper_col};
   EXPECT_EQ(phys.overlap_sphere({0, 0, 0}, 3.5f), want);
+  // A sphere round everything: every collider, both of the car's, in the same order.
+  std::vector<Collider*> all = {a->get_component<Collider>(), b->get_component<Collider>(), far->get_component<Collider>(),
+                                car->get_component<Collider>(), bumper_col};
+  EXPECT_EQ(phys.overlap_sphere({0, 0, 0}, 1000), all);
   off->get_component<Collider>()->set_enabled(true);  // joins now, so comes last
   want.push_back(off->get_component<Collider>());
   EXPECT_EQ(phys.overlap_sphere({0, 0, 0}, 3.5f), want);
