@@ -1,5 +1,6 @@
 #include "engine/nav/navmesh.h"
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -107,7 +108,7 @@ bool NavMesh::build() {
   cfg.walkableHeight = static_cast<int>(std::ceil(agent_height / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(max_climb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(agent_radius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+  cfg.maxEdgeLen = 0;  // long straight edges stay whole: far fewer polygons on open ground
   cfg.maxSimplificationError = 1.3f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
@@ -136,8 +137,10 @@ bool NavMesh::build() {
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
     ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
-         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-         rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+         // Monotone regions: a fraction of the watershed's cost, and a town's open ground with
+         // square holes needs nothing finer.
+         rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
          rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
          rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
          rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
@@ -314,6 +317,13 @@ void NavMesh::step(float dt) {
     a->asked_ = a->destination_;
     a->requested_ = true;
   }
+  // A crowd standing still with nowhere to go stays as it is: nothing to step.
+  bool moving = false;
+  for (NavAgent* a : im.members) {
+    const dtCrowdAgent* ca = crowd->getAgent(a->index_);
+    moving = moving || a->requested_ || ca->targetState != DT_CROWDAGENT_TARGET_NONE || dtVlenSqr(ca->vel) > 1e-6f;
+  }
+  if (!moving) return;
   crowd->update(dt, nullptr);
   for (NavAgent* a : im.members) {
     const dtCrowdAgent* ca = crowd->getAgent(a->index_);
