@@ -43,10 +43,24 @@ void Animal_Enemy_Handler::update() {
   if (auto* agent = object()->get_component<sc::NavAgent>()) agent->set_destination(dest->transform.position());
 }
 
+Animal_Enemy_Handler* Enemy_Near_Trigger::animal() {
+  if (!ref_animal.get())
+    for (sc::Object* o = object(); o; o = o->parent())
+      if (auto* h = o->get_component<Animal_Enemy_Handler>()) {
+        ref_animal = h;
+        break;
+      }
+  return ref_animal.get();
+}
+
+void Enemy_Near_Trigger::start() {
+  if (Animal_Enemy_Handler* a = animal()) home_ = a->transform().position();
+}
+
 void Enemy_Near_Trigger::on_trigger_enter(sc::Collider& other) {
   if (other.object()->tag != player_tag) return;
   ++inside_;
-  Animal_Enemy_Handler* animal = ref_animal.get();
+  Animal_Enemy_Handler* animal = this->animal();
   if (!animal) return;
   animal->isEnemy_Near_to_Player = true;
   if (chase_entrant) {
@@ -57,8 +71,12 @@ void Enemy_Near_Trigger::on_trigger_enter(sc::Collider& other) {
 
 void Enemy_Near_Trigger::on_trigger_exit(sc::Collider& other) {
   if (other.object()->tag != player_tag || inside_ == 0) return;
-  if (--inside_ == 0)
-    if (Animal_Enemy_Handler* animal = ref_animal.get()) animal->isEnemy_Near_to_Player = false;
+  if (--inside_ > 0) return;
+  Animal_Enemy_Handler* a = animal();
+  if (!a) return;
+  a->isEnemy_Near_to_Player = false;
+  if (return_home)
+    if (auto* agent = a->object()->get_component<sc::NavAgent>()) agent->set_destination(home_);
 }
 
 void Enemy_Near_Trigger::on_disable() { inside_ = 0; }
@@ -77,7 +95,8 @@ void register_traffic() {
   sc::register_component<Enemy_Near_Trigger>("Enemy_Near_Trigger", [](sc::TypeBuilder<Enemy_Near_Trigger>& b) {
     b.field("ref_animal", &Enemy_Near_Trigger::ref_animal)
         .field("player_tag", &Enemy_Near_Trigger::player_tag)
-        .field("chase_entrant", &Enemy_Near_Trigger::chase_entrant);
+        .field("chase_entrant", &Enemy_Near_Trigger::chase_entrant)
+        .field("return_home", &Enemy_Near_Trigger::return_home);
   });
 }
 

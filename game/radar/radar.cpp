@@ -31,8 +31,20 @@ sc::Object* Radar::car() const {
 
 void Radar::search() {
   candidates_.clear();
-  for (size_t k = 0; k < tracked.size(); ++k)
-    for (sc::Object* o : sc::world().find_all_with_tag(tracked[k].tag)) candidates_.push_back({o, static_cast<int>(k)});
+  // One walk over the shown objects for every tracked tag at once.
+  std::vector<sc::Object*> stack;
+  for (sc::Object* r : sc::world().all_roots()) stack.push_back(r);
+  while (!stack.empty()) {
+    sc::Object* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_hierarchy() || o->pending_destroy()) continue;
+    for (size_t k = 0; k < tracked.size(); ++k)
+      if (o->tag == tracked[k].tag) {
+        candidates_.push_back({o, static_cast<int>(k), o->get_component<Passenger_Controller>()});
+        break;
+      }
+    for (auto& ch : o->children()) stack.push_back(ch.get());
+  }
 }
 
 sc::Object* Radar::marker(size_t i) {
@@ -73,7 +85,7 @@ void Radar::late_update() {
       sc::Object* o = cand.obj.get();
       if (!o || o == c || !o->active_in_hierarchy() || o->pending_destroy()) continue;
       // A passenger who has boarded rides in the car.
-      if (auto* pc = o->get_component<Passenger_Controller>(); pc && pc->ref_passenger_picked) continue;
+      if (Passenger_Controller* pc = cand.passenger.get(); pc && pc->ref_passenger_picked) continue;
       sc::Vec3 off = o->transform.position() - me;
       off.y = 0;
       const float d = glm::length(off);

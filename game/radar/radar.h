@@ -10,6 +10,8 @@
 
 namespace game {
 
+class Passenger_Controller;
+
 class Radar : public sc::Component {
  public:
   // One kind of thing shown: objects with this tag, their marker's colour and size.
@@ -41,6 +43,7 @@ class Radar : public sc::Component {
   struct Candidate {
     sc::Ref<sc::Object> obj;
     int kind;
+    sc::Ref<Passenger_Controller> passenger;  // when it is one
   };
   void search();
   sc::Object* marker(size_t i);
