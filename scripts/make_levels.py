@@ -719,8 +719,10 @@ def scroller_objects(items, base):
     strips = []
     first_piece = next((it for it in items if it[0] == "piece"), None)
     if first_piece:
+        # Ahead of the start points, where the driver sees it during the countdown.
         _, x, z, y, yaw, ex = first_piece
-        strips.append((x, z, y + 0.5, yaw))
+        a = math.radians(yaw)
+        strips.append((x + math.sin(a) * 11, z + math.cos(a) * 11, y + 0.5, yaw))
     for kind, x, z, y, yaw, ex in items:
         if kind == "ramp":
             w, rise, L = ex
