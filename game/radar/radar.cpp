@@ -47,16 +47,17 @@ void Radar::search() {
   }
 }
 
-sc::Object* Radar::marker(size_t i) {
+Radar::Marker* Radar::marker(size_t i) {
   while (markers_.size() <= i) {
     sc::Object* m = sc::world().create_object("Radar_Marker_" + std::to_string(markers_.size()), object());
-    m->add_component<sc::UiRect>();
+    auto* rect = m->add_component<sc::UiRect>();
     auto* img = m->add_component<sc::Image>();
     img->sprite = marker_sprite;
     img->raycast_target = false;
-    markers_.push_back(m);
+    markers_.push_back({m, rect, img});
   }
-  return markers_[i].get();
+  Marker* mk = &markers_[i];
+  return mk->obj.get() && mk->rect.get() && mk->image.get() ? mk : nullptr;
 }
 
 void Radar::late_update() {
@@ -93,28 +94,31 @@ void Radar::late_update() {
       blips.push_back({o, cand.kind, d, {glm::dot(off, right), glm::dot(off, fwd)}});
     }
   }
-  std::sort(blips.begin(), blips.end(), [](const Blip& a, const Blip& b) { return a.d < b.d; });
+  const size_t shown = std::min(blips.size(), static_cast<size_t>(std::max(max_markers, 0)));
+  std::partial_sort(blips.begin(), blips.begin() + static_cast<long>(shown), blips.end(),
+                    [](const Blip& a, const Blip& b) { return a.d < b.d; });
+  blips.resize(shown);
   auto* rect = object()->get_component<sc::UiRect>();
   const float radius = rect ? 0.5f * std::min(rect->size.x, rect->size.y) : 100.f;
   for (size_t i = 0; i < blips.size(); ++i) {
     const Blip& b = blips[i];
     const Tracked& t = tracked[b.kind];
-    sc::Object* m = marker(i);
-    if (!m) continue;
+    Marker* mk = marker(i);
+    if (!mk) continue;
     const float f = radar_distance > 0 ? b.d / radar_distance : 0.f;
     // Inside the rim with room for the marker itself.
     const float reach = std::max(radius - t.size * 0.5f, 0.f);
-    auto* r = m->get_component<sc::UiRect>();
+    sc::UiRect* r = mk->rect.get();
     r->position = b.at * (reach / std::max(radar_distance, 1e-3f));
     r->size = {t.size, t.size};
-    auto* img = m->get_component<sc::Image>();
+    sc::Image* img = mk->image.get();
     img->color = t.color;
     img->color.a = t.color.a * (1 - (1 - rim_opacity) * std::clamp(f, 0.f, 1.f));
-    if (!m->active_self()) m->set_active(true);
+    if (sc::Object* m = mk->obj.get(); !m->active_self()) m->set_active(true);
     shown_.push_back(b.obj);
   }
   for (size_t i = blips.size(); i < markers_.size(); ++i)
-    if (sc::Object* m = markers_[i].get(); m && m->active_self()) m->set_active(false);
+    if (sc::Object* m = markers_[i].obj.get(); m && m->active_self()) m->set_active(false);
   // North on the rim: with the car heading up, north lies at the car's bearing turned back.
   if (sc::Object* n = ref_north.get())
     if (auto* r = n->get_component<sc::UiRect>()) {
@@ -131,7 +135,8 @@ void register_radar() {
         .field("marker_sprite", &Radar::marker_sprite)
         .field("ref_north", &Radar::ref_north)
         .field("search_period", &Radar::search_period)
-        .field("rim_opacity", &Radar::rim_opacity);
+        .field("rim_opacity", &Radar::rim_opacity)
+        .field("max_markers", &Radar::max_markers);
   });
 }
 

@@ -8,6 +8,11 @@
 
 #include "engine/core/object.h"
 
+namespace sc {
+class UiRect;
+class Image;
+}  // namespace sc
+
 namespace game {
 
 class Passenger_Controller;
@@ -32,6 +37,8 @@ class Radar : public sc::Component {
   float search_period = 0.5f;
   // Opacity of a marker at the rim (1 at the centre, falling off in between).
   float rim_opacity = 0.3f;
+  // The most markers shown at once (the nearest things).
+  int max_markers = 32;
 
   void start() override;
   void late_update() override;
@@ -46,11 +53,16 @@ class Radar : public sc::Component {
     sc::Ref<Passenger_Controller> passenger;  // when it is one
   };
   void search();
-  sc::Object* marker(size_t i);
+  struct Marker {
+    sc::Ref<sc::Object> obj;
+    sc::Ref<sc::UiRect> rect;
+    sc::Ref<sc::Image> image;
+  };
+  Marker* marker(size_t i);
   sc::Object* car() const;
 
   std::vector<Candidate> candidates_;
-  std::vector<sc::Ref<sc::Object>> markers_;
+  std::vector<Marker> markers_;
   std::vector<sc::Object*> shown_;
   double next_search_ = 0;
 };
