@@ -61,16 +61,22 @@ def wheel(size=256):
     return pixel
 
 
-def knob(size=64):
+def dot(size, rim, fill, rim_radius, fill_radius):
+    """A round dot of colour `fill` inside a ring of colour `rim` (straight alpha), radii as
+    fractions of the size."""
     c = (size - 1) / 2
 
     def pixel(x, y):
         d = math.hypot(x - c, y - c)
-        col = over((1, 1, 1, coverage(d, size * 0.47)), (0, 0, 0, 0))
-        col = over((0.98, 0.56, 0.1, coverage(d, size * 0.36)), col)
+        col = over(rim[:3] + (rim[3] * coverage(d, size * rim_radius),), (0, 0, 0, 0))
+        col = over(fill[:3] + (fill[3] * coverage(d, size * fill_radius),), col)
         return to_bytes(col)
 
     return pixel
+
+
+def knob(size=64):
+    return dot(size, (1, 1, 1, 1), (0.98, 0.56, 0.1, 1), 0.47, 0.36)
 
 
 # ---------------------------------------------------------------- the town by day and night
@@ -148,14 +154,8 @@ def radar_disc(size=256):
 
 
 def radar_dot(size=32):
-    c = (size - 1) / 2
-
-    def pixel(x, y):
-        d = math.hypot(x - c, y - c)
-        col = over((0, 0, 0, 0.6 * coverage(d, size * 0.48)), (0, 0, 0, 0))
-        return to_bytes(over((1, 1, 1, coverage(d, size * 0.38)), col))
-
-    return pixel
+    """A marker: white, on a dark ring so it shows on any ground; the radar tints it."""
+    return dot(size, (0, 0, 0, 0.6), (1, 1, 1, 1), 0.48, 0.38)
 
 
 def radar_car(size=64):

@@ -7,6 +7,8 @@
 #include "engine/locale/localisation.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphics.h"
+#include "game/core/constants.h"
+#include "game/core/game_controller.h"
 
 namespace game {
 
@@ -36,7 +38,12 @@ void Change_environment::start() {
 }
 
 void Change_environment::activateRain(bool status) {
-  if (sc::AudioSource* a = ref_audio.get()) a->set_enabled(status);
+  if (sc::AudioSource* a = ref_audio.get()) {
+    // The rain is heard only with the game's sound switched on, as every other effect is.
+    Constants* settings = Game_Controller::Instance()->ref_Constants.get();
+    if (status && settings && !settings->_Get_Sound_Status()) a->volume = 0;
+    a->set_enabled(status);
+  }
   if (sc::Object* r = ref_rain.get()) r->set_active(status);
 }
 

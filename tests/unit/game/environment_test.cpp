@@ -3,6 +3,7 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/locale/localisation.h"
+#include "game/core/constants.h"
 #include "game/environment/day_night.h"
 #include "game/environment/scene_effects.h"
 #include "game_fixture.h"
@@ -70,6 +71,25 @@ TEST_F(EnvironmentTest, RainFallsInAboutHalfOfTheStartsWithItsSound) {
   }
   EXPECT_GE(on, 80);
   EXPECT_LE(on, 120);
+}
+
+TEST_F(EnvironmentTest, RainIsSilentWithTheSoundSwitchedOff) {
+  make("Settings")->add_component<game::Constants>();
+  for (int off : {0, 1}) {
+    SCOPED_TRACE(off ? "sound off" : "sound on");
+    sc::prefs::set_int("SoundValue", off);
+    sc::Object* rain = make("Rain");
+    auto* sound = make("Rain_Sound")->add_component<sc::AudioSource>();
+    sound->volume = 0.5f;
+    auto* env = make("Environment")->add_component<game::Change_environment>();
+    env->ref_rain = rain;
+    env->ref_audio = sound;
+    frames(1);
+    env->activateRain(true);
+    EXPECT_TRUE(rain->active_self());
+    EXPECT_TRUE(sound->enabled());
+    EXPECT_FLOAT_EQ(sound->volume, off ? 0.f : 0.5f);
+  }
 }
 
 TEST_F(EnvironmentTest, LightsBlinkTogetherAndStandStillWhilePaused) {
