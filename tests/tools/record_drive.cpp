@@ -14,7 +14,9 @@
 // the destination until the fare is paid, and at last stops in the parking. The tank lasts 40 s and
 // the level's one can fills it up again rather than adding to it, so `--can-after LEG` chooses after
 // which leg (passenger, destination, ..., 0: before the first) the can is fetched; until then the
-// line keeps a lane off it. Only quantised controls (two decimals, changed at most every
+// line keeps a lane off it. The town's traffic, pedestrians and animals move on their own: the
+// autopilot brakes for one that its line or its own way would meet within two seconds. Only
+// quantised controls (two decimals, changed at most every
 // `period` frames) reach the car, and the recording starts from the state the playtest's own menu
 // route reaches, so the written file replays exactly.
 #include <algorithm>
@@ -34,6 +36,11 @@
 #include "game/level/passenger_controller.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/vehicle_controller.h"
+#include "game/level/vortel.h"
+#include "engine/ui/ui.h"
+#include "engine/nav/navmesh.h"
+#include "engine/nav/path.h"
+#include "engine/physics/physics.h"
 
 namespace {
 
@@ -249,6 +256,8 @@ class Autopilot {
                    points_[i].at.z, std::min(points_[i].max_speed, 99.f), points_[i].gap_after ? "  gap after" : "");
   }
   size_t reached() const { return seg_; }
+  // Where the car will be after `ahead` metres more along the line.
+  sc::Vec3 ahead_of(const sc::Vec3& at, float ahead) const { return along_line(at, ahead); }
   size_t count() const { return points_.size(); }
 
  private:
@@ -507,6 +516,92 @@ class Town {
   float cx_, cz_;
 };
 
+// The town's own movers (traffic, pedestrians, animals) and where each will be a moment from now:
+// a path follower goes on along its path, an agent at its velocity. The autopilot waits for one
+// that would meet the car ahead on its line, so a recording does not depend on shunting traffic.
+class Movers {
+ public:
+  void gather(sc::World& w) {
+    for (const char* tag : {"Traffic", "Pedestrian", "Animal"})
+      for (sc::Object* o : w.find_all_with_tag(tag)) list_.push_back(o);
+  }
+  static sc::Vec3 predicted(sc::Object* o, float t) {
+    if (auto* f = o->get_component<sc::PathFollower>(); f && f->path.get() && !f->paused())
+      return f->path.get()->at(f->distance() + f->speed * t).position;
+    if (auto* a = o->get_component<sc::NavAgent>()) return o->transform.position() + a->velocity() * t;
+    return o->transform.position();
+  }
+  // The nearest mover within `reach` of a point, for traces.
+  sc::Object* nearest(const sc::Vec3& p, float reach) const {
+    sc::Object* best = nullptr;
+    for (sc::Object* o : list_)
+      if (float d = glm::length(o->transform.position() - p); d < reach) {
+        reach = d;
+        best = o;
+      }
+    return best;
+  }
+  // A mover close ahead of the car and coming at it (traffic in the lane the car stands in, after a
+  // knock): waiting for it would wait for ever, as it stops again each time it meets the car.
+  bool oncoming(sc::Object* car, float reach = 9.f) const {
+    const sc::Vec3 at = car->transform.position();
+    sc::Vec3 fwd = car->transform.forward();
+    fwd.y = 0;
+    fwd = glm::length(fwd) > 1e-3f ? glm::normalize(fwd) : sc::Vec3(0, 0, 1);
+    for (sc::Object* o : list_) {
+      if (!o->active_in_hierarchy()) continue;
+      sc::Vec3 rel = o->transform.position() - at;
+      rel.y = 0;
+      const float along = glm::dot(rel, fwd), side = std::fabs(rel.x * fwd.z - rel.z * fwd.x);
+      if (along < 0 || along > reach || side > 2.6f) continue;
+      sc::Vec3 later = predicted(o, 1.f) - at;
+      later.y = 0;
+      if (glm::dot(later, fwd) < along - 0.5f) return true;
+    }
+    return false;
+  }
+  // Seconds until the car, going on along the line, would overlap a mover that is not behind it
+  // (within `length` ahead or behind the car's middle and `width` to its side: the car's half size
+  // and the mover's together); negative when none would within `horizon`. Traffic in its lane
+  // beside the line is clear of it.
+  float conflict(sc::Object* car, const Autopilot& pilot, float speed, float length = 4.8f, float width = 2.4f,
+                 float horizon = 2.2f) const {
+    const sc::Vec3 at = car->transform.position();
+    sc::Vec3 fwd = car->transform.forward();
+    fwd.y = 0;
+    fwd = glm::length(fwd) > 1e-3f ? glm::normalize(fwd) : sc::Vec3(0, 0, 1);
+    const float v = std::max(speed, 5.f);
+    for (sc::Object* o : list_) {
+      if (!o->active_in_hierarchy()) continue;
+      sc::Vec3 rel = o->transform.position() - at;
+      rel.y = 0;
+      if (glm::length(rel) > 70 || glm::dot(rel, fwd) < -1) continue;
+      for (float t = 0; t <= horizon; t += 0.1f) {
+        const sc::Vec3 here = pilot.ahead_of(at, v * t);
+        sc::Vec3 dir = pilot.ahead_of(at, v * t + 1) - here;
+        dir.y = 0;
+        dir = glm::length(dir) > 1e-3f ? glm::normalize(dir) : fwd;
+        sc::Vec3 d = predicted(o, t) - here;
+        d.y = 0;
+        const float along = glm::dot(d, dir), side = std::fabs(d.x * dir.z - d.z * dir.x);
+        if (std::fabs(along) < length && side < width) return t;
+        // Where the car's own way takes it meanwhile: it swings wide of the line out of a bend.
+        if (t <= 1.2f) {
+          const sc::Vec3 coast = at + fwd * (std::max(speed, 0.f) * t);
+          sc::Vec3 e = predicted(o, t) - coast;
+          e.y = 0;
+          const float a2 = glm::dot(e, fwd), s2 = std::fabs(e.x * fwd.z - e.z * fwd.x);
+          if (std::fabs(a2) < length && s2 < width) return t;
+        }
+      }
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<sc::Object*> list_;
+};
+
 int usage() {
   std::fprintf(stderr,
                "usage: record_drive MISSION LEVEL OUT.play [--period N] [--max-seconds S] [--trace]\n"
@@ -685,6 +780,8 @@ int main(int argc, char** argv) {
     }
     return true;
   };
+  Movers movers;
+  if (town_mode) movers.gather(w);
   if (town_mode && !plan_leg()) {
     std::fprintf(stderr, "record_drive: no way over the roads to %s\n", legs[leg].path.c_str());
     return 1;
@@ -720,9 +817,18 @@ int main(int argc, char** argv) {
         if (!plan_leg(true)) return 1;
       }
       Controls want = pilot->drive(car, speed, *vc);
+      bool waiting = false;
+      if (town_mode && !backing && want.throttle > 0 && movers.conflict(car, *pilot, speed) >= 0) {
+        // Something would cross the line ahead: let it go by.
+        want.throttle = 0;
+        want.brake = speed > 0.5f ? 1.f : 0.f;
+        waiting = true;
+        // Standing in a mover's lane: make way for it.
+        if (speed < 1.f && movers.oncoming(car)) want = Controls{-0.6f, 0, 0};
+      }
       if (town_mode) {
         // Pushing against a wall: back away from it, then find the way again.
-        stuck = want.throttle > 0.5f && std::fabs(speed) < 0.5f ? stuck + period : 0;
+        stuck = !waiting && want.throttle > 0.5f && std::fabs(speed) < 0.5f ? stuck + period : 0;
         if (stuck > 60 && !backing) {
           if (trace) std::fprintf(stderr, "%7.2f s  stuck, backing away\n", frame / 60.0);
           backing = 90;
@@ -762,6 +868,13 @@ int main(int argc, char** argv) {
     }
     if (trace && frame % 15 == 0) {
       const sc::Vec3 p = car->transform.position();
+      // Standing after the countdown: what holds the car.
+      if (std::fabs(vc->forward_speed()) < 0.5f && frame > 300)
+        for (sc::Collider* c : sc::PhysicsSystem::current()->overlap_sphere(p, 3.5f))
+          if (!c->is_trigger() && c->object() != car) std::fprintf(stderr, "          touching %s\n", c->object()->name.c_str());
+      if (sc::Object* m = movers.nearest(p, 8))
+        std::fprintf(stderr, "          near %s at (%.1f %.1f %.1f)\n", m->name.c_str(), m->transform.position().x,
+                     m->transform.position().y, m->transform.position().z);
       std::fprintf(stderr, "%7.2f s  point %2zu  at (%7.1f %5.1f %7.1f)  %5.1f m/s  drive %.2f %.2f %.2f\n",
                    frame / 60.0, pilot->reached(), p.x, p.y, p.z, vc->forward_speed(), held.throttle,
                    held.steer, held.brake);
@@ -783,6 +896,10 @@ int main(int argc, char** argv) {
     if (failed->active_in_hierarchy()) break;
   }
   const sc::Vec3 at = car->transform.position();
+  if (!done)
+    if (auto* run = car->get_component<game::Vortel>())
+      std::fprintf(stderr, "record_drive: fuel left %.1f s, drive time left %s\n", run->FuelLeft,
+                   w.find_path("Drive_Time") ? sc::label_of(w.find_path("Drive_Time"))->text().c_str() : "?");
   std::string why;
   if (failed->active_in_hierarchy())
     if (game::Scene_Organiser* so = game::Game_Controller::Instance()->ref_Scene_Organiser.get())
