@@ -825,7 +825,11 @@ def taxi_level(n, k, count, center, rng):
     for p in range(1, count + 1):
         pg, dg = pick(), pick()
         pick_at = road_point(center, pg[0], pg[1], 25)
-        dest_at = road_point(center, dg[0], dg[1], -25)
+        # A destination is waited in for 4 s, so it lies on a crossing: traffic turns right round
+        # the blocks' corners and never drives through a crossing's middle, while halfway along a
+        # block a car standing in its lane would stop the traffic behind it. (A pick-up is only
+        # passed, on the passenger's side, and traffic leaves that lane alone.)
+        dest_at = road_point(center, dg[0], dg[1], 0)
         stop_points.append((pick_at, dest_at))
         bonus = round(22 - k + 6 * p, 1)
         cash = 40 + 10 * k + 20 * p
