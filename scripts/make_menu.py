@@ -876,7 +876,8 @@ def scene():
         # First, so the themed labels of the scene find it when they are created.
         theme_holder(),
         obj("Main Camera", [{"type": "Camera", "clear_color": BG}], position=[0, 1, -10]),
-        obj("Car_Camera", [{"type": "Camera", "fov": 42, "clear_color": [0.62, 0.8, 0.98, 1]}],
+        # The garage camera sways a few degrees toward the pointer.
+        obj("Car_Camera", [{"type": "Camera", "fov": 42, "clear_color": [0.62, 0.8, 0.98, 1]}, {"type": "PanWM"}],
             active=False, position=[100, 3.4, -10.5], rotation=[13, 0, 0]),
         obj("Menu_Sun", [{"type": "Light", "light_type": 0, "intensity": 1.0}], rotation=[50, -30, 0]),
     ] + persistent_objects() + [
