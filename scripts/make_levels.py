@@ -709,7 +709,7 @@ def radar():
                                {"type": "Radar", "tracked": tracked, "radar_distance": 150, "ref_north": "Radar_North"}],
                children=[obj("Radar_Car", comps=[ui_rect([0.5, 0.5], [0, 0], [22, 22]),
                                                   {"type": "Image", "sprite": "radar_car", "raycast_target": False}]),
-                         label("Radar_North", [0.5, 0.5], [0, 80], [24, 24], "N", 18, (0.6, 1, 0.7, 1))])
+                         label("Radar_North", [0.5, 0.5], [0, 80], [24, 24], None, 18, (0.6, 1, 0.7, 1), key="north")])
 
 
 # ---------------------------------------------------------------- stunt track decorations
