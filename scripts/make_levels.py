@@ -15,7 +15,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from themed import button_component, english, text_component  # noqa: E402
+from themed import button_component, english, text_component, value_component  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -709,7 +709,7 @@ def radar():
                                {"type": "Radar", "tracked": tracked, "radar_distance": 150, "ref_north": "Radar_North"}],
                children=[obj("Radar_Car", comps=[ui_rect([0.5, 0.5], [0, 0], [22, 22]),
                                                   {"type": "Image", "sprite": "radar_car", "raycast_target": False}]),
-                         label("Radar_North", [0.5, 0.5], [0, 80], [24, 24], "N", 18, (0.6, 1, 0.7, 1))])
+                         label("Radar_North", [0.5, 0.5], [0, 80], [24, 24], None, 18, (0.6, 1, 0.7, 1), key="north")])
 
 
 # ---------------------------------------------------------------- stunt track decorations
@@ -887,14 +887,19 @@ def ui_rect(anchor, pos, size, pivot=None):
 
 
 def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center", key=None,
-          fit=False):
-    """A label; with `key` (an identifier: "fuel", "gpaused" ...) it is themed and `text` may be None."""
+          fit=False, value=None):
+    """A label; with `key` (an identifier: "fuel", "gpaused" ...) it is themed and `text` may be None;
+    with `value` it shows that value (a number) in the language's digits."""
+    if value is not None:
+        text = str(value)
     comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": english(key) if key else text, "font_size": font,
                                           "alignment": align, "color": list(color)}]
     if key or fit:
         comps[1]["shrink_to_fit"] = True  # other languages run longer
     if key:
         comps.append(text_component(key))
+    elif value is not None:
+        comps.append(value_component(value))
     if extra:
         comps += extra
     return obj(name, active=active, comps=comps)
@@ -937,7 +942,7 @@ def canvas():
     anim_cash = {"type": "Animator", "states": [{"name": "cash_Anim_1", "length": 0.9, "tracks": [
         {"position": [[0, 0, 120, 0], [0.9, 0, 220, 0]], "opacity": [[0, 1], [0.9, 0]]}]}]}
     hud = [
-        label("Cash_Text", tl, [190, -40], [320, 60], "0金币", 36, (1, 0.85, 0.2, 1)),
+        label("Cash_Text", tl, [190, -40], [320, 60], None, 36, (1, 0.85, 0.2, 1), value="0金币"),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
         label("Drive_Time", tc, [0, -40], [240, 60], "", 44),
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
@@ -954,7 +959,7 @@ def canvas():
             label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, (0.05, 0.2, 0.05, 1), key="park")]),
         obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
             gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
-            label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], "x2", 22)]),
+            label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], None, 22, value="x2")]),
         obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
             label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], None, 18, (0.05, 0.2, 0.05, 1), key="health")]),

@@ -4,11 +4,11 @@
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/material.h"
-#include "engine/locale/localisation.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphics.h"
 #include "game/core/constants.h"
 #include "game/core/game_controller.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
@@ -72,7 +72,7 @@ void DayNight_Switch::Set_DayNight(int value) {
 }
 
 void DayNight_Switch::show() {
-  if (sc::Label* l = ref_label.get()) l->set_text(sc::tr(is_night() ? "key_Night" : "key_Day"));
+  if (sc::Label* l = ref_label.get()) set_themed(*l, is_night() ? "key_Night" : "key_Day");
 }
 
 void Follow_Camera::late_update() {

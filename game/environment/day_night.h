@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/locale/text_keys.h"
 
 namespace sc {
 class AudioSource;
@@ -57,9 +58,11 @@ class lightsHandler : public sc::Component {
 
 // What a day/night switch on a menu calls: Switch_DayNight flips the saved look; its label (if
 // wired) names the look now in force.
-class DayNight_Switch : public sc::Component {
+class DayNight_Switch : public sc::Component, public Text_Key_User {
  public:
   sc::Ref<sc::Label> ref_label;
+
+  void used_text_keys(std::vector<std::string>& out) const override { out.insert(out.end(), {"key_Day", "key_Night"}); }
 
   void on_enable() override;
   void Switch_DayNight();
