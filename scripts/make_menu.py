@@ -472,9 +472,14 @@ def settings_dialog():
         obj("Sensitivity_Fill", [rect((0, 0), (0.5, 1), size=(0, 0)), image(BLUE)]),
         obj("Sensitivity_Handle", [rect((0.5, 0.5), size=(36, 46)), image(WHITE, "Menu_Slider_Knob")]),
     ])
+    # Day or night in the levels: the button shows the saved choice and flips it.
+    day_night = with_component(
+        button("DayNight", "", rect((1, 0.5), pos=(-20, 0), size=(200, 64), pivot=(1, 0.5)), BLUE,
+               [call(f"{d}/DayNight", "Switch_DayNight")], 30),
+        {"type": "DayNight_Switch", "ref_label": f"{d}/DayNight/DayNight_Text"})
     # Rows to come (more switches) go on this list; the panel grows with it (five rows still fit).
     rows = [("Sound", "sound", switch("Sound")), ("Music", "music", switch("Music")),
-            ("Sensitivity", "sensitivity", slider)]
+            ("Sensitivity", "sensitivity", slider), ("DayNight", "time_of_day", day_night)]
     panel_height = 290 + len(rows) * 80
     return with_component(dialog(d, None, "", [setting_row(i, *r) for i, r in enumerate(rows)] + [
         with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
