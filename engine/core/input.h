@@ -24,6 +24,8 @@ class Input {
   // The size of the window the pointer is measured in (the interface's reference size headless).
   Vec2 window_size{1280, 720};
   bool pointer_down = false;
+  // A mouse pointer is over the window (a touch screen has no such state): buttons under it light up.
+  bool pointer_hover = false;
 
   // Driving controls from -1 to 1 (brake 0 to 1), set by gamepad, keys or a playtest.
   float throttle = 0, steer = 0, brake = 0;

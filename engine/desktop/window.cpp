@@ -57,7 +57,8 @@ DesktopWindow::DesktopWindow(WindowConfig config) : config_(std::move(config)) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The renderer draws into its own buffers and only copies the picture here: no depth needed.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= config_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -164,6 +165,7 @@ void DesktopWindow::poll_events(Input& in) {
           case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: refresh_size(); SDL_GetWindowSize(window_, &win_w, &win_h); break;
           case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+          case SDL_WINDOWEVENT_LEAVE: in.pointer_hover = false; break;
         }
         break;
       case SDL_KEYDOWN: case SDL_KEYUP: {
@@ -180,6 +182,7 @@ void DesktopWindow::poll_events(Input& in) {
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         in.pointer = to_drawable(e.motion.x, e.motion.y);
+        in.pointer_hover = true;
         break;
       case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -189,6 +192,7 @@ void DesktopWindow::poll_events(Input& in) {
       case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
         in.pointer = Vec2(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
         in.pointer_down = e.type != SDL_FINGERUP;
+        in.pointer_hover = false;
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (!pad_) open_controller(e.cdevice.which);

@@ -17,6 +17,9 @@ struct Material {
   Color emissive{0, 0, 0, 1};
   bool unlit = false;
   bool transparent = false;
+  float specular = 0.15f;        // strength of the sun's highlight, 0 (matt) to about 1 (glossy)
+  bool water = false;            // drawn as moving water that mirrors the sky
+  bool receive_shadows = true;   // off for wide surfaces far below the action (a sea)
 };
 
 // The shared material of that name, made on first use; never null, and never moves.

@@ -40,7 +40,8 @@ bool Button::click() {
 
 Color Button::current_color() const {
   if (!interactable) return disabled_color;
-  return pressed_ ? pressed_color : normal_color;
+  if (pressed_) return pressed_color;
+  return hovered_ ? highlighted_color : normal_color;
 }
 
 // ---------------------------------------------------------------- Slider

@@ -26,6 +26,8 @@ void register_ui_components() {
         .field("alignment", &Label::alignment)
         .field("font", &Label::font)
         .field("raycast_target", &Label::raycast_target)
+        .field("shadow", &Label::shadow)
+        .field("shadow_color", &Label::shadow_color)
         .method("set_text", &Label::set_text);
   });
   register_component<Image>("Image", [](TypeBuilder<Image>& b) {
@@ -36,6 +38,10 @@ void register_ui_components() {
         .field("fill_origin", &Image::fill_origin)
         .field("raycast_target", &Image::raycast_target)
         .field("preserve_aspect", &Image::preserve_aspect)
+        .field("border", &Image::border)
+        .field("border_scale", &Image::border_scale)
+        .field("shadow", &Image::shadow)
+        .field("shadow_color", &Image::shadow_color)
         .method("set_fill_amount", &Image::set_fill_amount);
   });
   register_component<Button>("Button", [](TypeBuilder<Button>& b) {
@@ -44,6 +50,7 @@ void register_ui_components() {
         .field("normal_color", &Button::normal_color)
         .field("pressed_color", &Button::pressed_color)
         .field("disabled_color", &Button::disabled_color)
+        .field("highlighted_color", &Button::highlighted_color)
         .method("click", &Button::Click);
   });
   register_component<Slider>("Slider", [](TypeBuilder<Slider>& b) {
@@ -253,6 +260,15 @@ void UiSystem::frame_begin() {
     dragging_ = nullptr;
   }
   was_down_ = down;
+  update_hover(down ? nullptr : (in.pointer_hover ? hit_test(p) : nullptr));
+}
+
+void UiSystem::update_hover(Button* now) {
+  Button* before = hovered_.get();
+  if (before == now) return;
+  if (before) before->hovered_ = false;
+  if (now) now->hovered_ = true;
+  hovered_ = now;
 }
 
 }  // namespace sc
