@@ -10,6 +10,7 @@ void register_ui_components() {
         .field("camera", &Canvas::camera)
         .field("sort_order", &Canvas::sort_order)
         .field("reference_size", &Canvas::reference_size)
+        .field("expand", &Canvas::expand)
         .method("set_render_mode", &Canvas::set_render_mode);
   });
   register_component<UiRect>("UiRect", [](TypeBuilder<UiRect>& b) {
@@ -136,7 +137,7 @@ std::vector<Node> walk_all(World& world, Vec2 window) {
   std::vector<Canvas*> canvases = canvases_in_draw_order(world);
   for (size_t i = 0; i < canvases.size(); ++i) {
     Canvas* c = canvases[i];
-    walk(c->object(), UiLayout::root(c->reference_size), static_cast<int>(i), c, window,
+    walk(c->object(), UiLayout::root(c->layout_size(window)), static_cast<int>(i), c, window,
          ui_scale(c->reference_size, window), nodes);
   }
   return nodes;
