@@ -12,6 +12,7 @@
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/desktop/desktop.h"
+#include "engine/gfx/material.h"
 #include "engine/locale/localisation.h"
 #include "engine/physics/physics.h"
 #include "engine/services/clock.h"
@@ -68,6 +69,7 @@ GameApp::GameApp(const Options& options)
   const std::string content = content_dir();
 
   sc::localisation().load(content + "/locale");
+  sc::set_material_dir(content);
   settings_ = std::make_unique<sc::Settings>();
   settings_->load(content + "/settings.json", data_dir_.path() + "/settings.json");
   if (options_.script) {

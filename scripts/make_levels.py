@@ -14,6 +14,9 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cars  # noqa: E402
+
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # Stunt camera points and the rotation given to each section's camera (world coordinates).
@@ -27,15 +30,27 @@ SECTION_ORDER = ["rotate_path", "rotate_path1", "rotate_path2", "rotate_path3"]
 CAMERA_REACH = 30  # metres from a stunt camera to the middle of its jump
 
 CARS = [
-    # name, mass, engine N per wheel, top km/h, grip, drive, steer, body colour, size (w, h, l), cabin
-    dict(label="Cab", mass=1200, engine=2600, top=135, grip=2.4, drive=1, steer=32, color=[0.95, 0.78, 0.1, 1], size=[1.8, 0.62, 4.3], cabin=[1.6, 0.55, 2.1]),
-    dict(label="Hatch", mass=1000, engine=2300, top=125, grip=2.7, drive=0, steer=35, color=[0.2, 0.55, 0.95, 1], size=[1.7, 0.65, 3.7], cabin=[1.55, 0.6, 2.0]),
-    dict(label="Muscle", mass=1500, engine=3800, top=160, grip=2.1, drive=1, steer=28, color=[0.85, 0.12, 0.1, 1], size=[1.95, 0.6, 4.7], cabin=[1.6, 0.5, 1.9]),
-    dict(label="Van", mass=1900, engine=3400, top=120, grip=2.5, drive=1, steer=30, color=[0.95, 0.95, 0.95, 1], size=[2.0, 0.9, 4.8], cabin=[1.9, 0.8, 3.4]),
-    dict(label="Rally", mass=1150, engine=3300, top=150, grip=3.0, drive=2, steer=33, color=[0.15, 0.7, 0.3, 1], size=[1.8, 0.6, 4.1], cabin=[1.55, 0.55, 2.0]),
-    dict(label="Super", mass=1350, engine=4600, top=185, grip=2.8, drive=2, steer=27, color=[0.55, 0.15, 0.75, 1], size=[2.0, 0.5, 4.5], cabin=[1.5, 0.42, 1.7]),
+    # name, mass, engine N per wheel, top km/h, grip, drive, steer (sizes and looks: scripts/cars.py)
+    dict(label="Cab", mass=1200, engine=2600, top=135, grip=2.4, drive=1, steer=32),
+    dict(label="Hatch", mass=1000, engine=2300, top=125, grip=2.7, drive=0, steer=35),
+    dict(label="Muscle", mass=1500, engine=3800, top=160, grip=2.1, drive=1, steer=28),
+    dict(label="Van", mass=1900, engine=3400, top=120, grip=2.5, drive=1, steer=30),
+    dict(label="Rally", mass=1150, engine=3300, top=150, grip=3.0, drive=2, steer=33),
+    dict(label="Super", mass=1350, engine=4600, top=185, grip=2.8, drive=2, steer=27),
 ]
 CAR_PATHS = [f"Car_{i}" for i in range(len(CARS))]
+
+# Shared materials (content/materials), the level's and the garage's.
+MATERIALS = {
+    "Track": {"color": [0.55, 0.55, 0.6, 1]},
+    "Rail": {"color": [0.9, 0.2, 0.15, 1]},
+    "Ramp": {"color": [1, 0.55, 0.1, 1]},
+    # The cars: glossy paint over the whole body, lamps that glow; braking swaps the tail lamps'.
+    "Car_Paint": {"color": [1, 1, 1, 1], "specular": 0.35},
+    "Car_Headlamp": {"color": [1, 0.98, 0.9, 1], "emissive": [0.9, 0.88, 0.8, 1], "specular": 0.1},
+    "Car_Taillamp": {"color": [0.55, 0.05, 0.04, 1], "emissive": [0.45, 0.03, 0.02, 1], "specular": 0.1},
+    "Car_Brakelamp": {"color": [1, 0.15, 0.1, 1], "emissive": [1, 0.12, 0.06, 1], "specular": 0.1},
+}
 
 
 def r3(v):
@@ -64,12 +79,15 @@ def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None,
     return o
 
 
-def mesh(kind, color=None, material=None):
+def mesh(kind, color=None, material=None, shadows=None, **extra):
     c = {"type": "MeshRenderer", "mesh": kind}
     if color:
         c["color"] = color
     if material:
         c["material"] = material
+    if shadows is not None:
+        c["cast_shadows"] = shadows
+    c.update(extra)
     return c
 
 
@@ -114,20 +132,20 @@ def write(path, doc, header):
 # ---------------------------------------------------------------- prefabs
 
 def car_prefab(i, c):
-    w, h, l = c["size"]
-    wheel_r = 0.38 if c["label"] != "Van" else 0.42
+    w, h, l = cars.SHAPES[i]["size"]
+    wheel_r = cars.SHAPES[i]["wheel_r"]
     base = l * 0.62
     track = w - 0.2
     body_y = 0.45 + h / 2
     wheels = []
-    for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
-        wheels.append(obj(f"Wheel_{k}", pos=[sx * track / 2, wheel_r, sz * base / 2], children=[
-            obj("Tyre", rot=[0, 0, 90], scale=[wheel_r * 2, 0.3, wheel_r * 2], comps=[mesh("cylinder", [0.08, 0.08, 0.08, 1])])]))
+    for k, (x, z) in enumerate(cars.wheel_layout(i)):
+        rot, scale = cars.tyre_transform(i, k)
+        wheels.append(obj(f"Wheel_{k}", pos=[x, wheel_r, z], children=[
+            obj("Tyre", rot=rot, scale=scale, comps=[mesh("Car_Wheel", material="Car_Paint")])]))
     cam_anim = {"type": "Animator", "states": [{"name": "cameraAnim", "length": 4, "tracks": [
         {"target": "Second_Camera", "position": [[0, 6, 3, 8], [4, -6, 3, 8]]}]}]}
     children = [
-        obj("Body", pos=[0, body_y, 0], scale=[w, h, l], comps=[mesh("box", c["color"])]),
-        obj("Cabin", pos=[0, body_y + h / 2 + c["cabin"][1] / 2, -0.1 * l], scale=c["cabin"], comps=[mesh("box", [0.15, 0.2, 0.3, 1])]),
+        *[obj(name, pos=pos, comps=[mesh(m, material=mat)]) for name, m, mat, pos, _, _ in cars.model_parts(i)],
         *wheels,
         obj("Trigger", tag="Player", comps=[box_col([w + 0.3, h + 1.0, l + 0.8], trigger=True, center=[0, body_y + 0.2, 0])]),
         obj("Engine_Sound", comps=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.3}]),
@@ -658,12 +676,11 @@ def main():
     pdir = os.path.join(CONTENT, "prefabs")
     for name, doc in prefabs().items():
         write(os.path.join(pdir, name + ".json"), doc, f"Prefab {name}.")
-    mats = {"Track": [0.55, 0.55, 0.6, 1], "Rail": [0.9, 0.2, 0.15, 1], "Ramp": [1, 0.55, 0.1, 1]}
-    for name, col in mats.items():
+    for name, fields in MATERIALS.items():
         path = os.path.join(CONTENT, "materials", name + ".json")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
-            json.dump({"color": col}, f)
+            json.dump(fields, f)
             f.write("\n")
 
     sky = {"sky_top": [0.25, 0.5, 0.9, 1], "sky_horizon": [0.75, 0.86, 0.97, 1], "fog_color": [0.75, 0.86, 0.97, 1],

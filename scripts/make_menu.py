@@ -10,6 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cars  # noqa: E402
 from png import write_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -352,20 +353,16 @@ def loading_screen():
 # ----------------------------------------------------------------------------- the 3D display
 
 
-def car_model(i, colour):
-    body = colour + [1]
-    dark = [c * 0.55 for c in colour] + [1]
-    wheels = []
-    for n, (x, z) in enumerate([(-0.95, 1.3), (0.95, 1.3), (-0.95, -1.3), (0.95, -1.3)]):
-        wheels.append(obj(f"Model_{i}_Wheel_{n}", [{"type": "MeshRenderer", "mesh": "cylinder",
-                                                    "color": [0.08, 0.08, 0.08, 1]}],
-                          position=[x, 0.38, z], rotation=[0, 0, 90], scale=[0.76, 0.3, 0.76]))
-    return obj(f"Model_{i}", [], [
-        obj(f"Model_{i}_Body", [{"type": "MeshRenderer", "mesh": "box", "color": body}],
-            position=[0, 0.75, 0], scale=[1.9, 0.6, 4.2]),
-        obj(f"Model_{i}_Cabin", [{"type": "MeshRenderer", "mesh": "box", "color": dark}],
-            position=[0, 1.3, -0.3], scale=[1.7, 0.55, 2.1]),
-    ] + wheels, active=(i == 0), position=[0, 0.3, 0])
+def car_model(i):
+    """The car as the levels have it (scripts/cars.py): the same models and wheels, standing."""
+    parts = [obj(f"Model_{i}_{name}", [{"type": "MeshRenderer", "mesh": mesh, "material": mat}], position=pos)
+             for name, mesh, mat, pos, _, _ in cars.model_parts(i)]
+    r = cars.SHAPES[i]["wheel_r"]
+    for n, (x, z) in enumerate(cars.wheel_layout(i)):
+        rot, scale = cars.tyre_transform(i, n)
+        parts.append(obj(f"Model_{i}_Wheel_{n}", [{"type": "MeshRenderer", "mesh": "Car_Wheel", "material": "Car_Paint"}],
+                         position=[x, r, z], rotation=rot, scale=scale))
+    return obj(f"Model_{i}", [], parts, active=(i == 0), position=[0, 0.3, 0])
 
 
 def display():
@@ -376,7 +373,7 @@ def display():
             position=[0, 0.15, 0], scale=[6.5, 0.3, 6.5]),
         obj("Display_Light", [{"type": "Light", "light_type": 1, "intensity": 1.6, "range": 14}],
             position=[0, 5, -3], active=False),
-        obj("Car_Models", [], [car_model(i, c) for i, (_, _, c) in enumerate(CARS)], rotation=[0, 215, 0]),
+        obj("Car_Models", [], [car_model(i) for i in range(len(CARS))], rotation=[0, 215, 0]),
     ], position=[100, 0, 0])
 
 

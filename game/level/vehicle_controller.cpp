@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
 #include "engine/store/prefs.h"
@@ -91,6 +92,7 @@ void Vehicle_Controller::build() {
   wheel_meshes_.clear();
   for (int i = 0; i < 4; ++i) wheel_meshes_.push_back(object()->find_child("Wheel_" + std::to_string(i)));
   if (sc::Object* e = object()->find_child("Engine_Sound")) engine_sound_ = e->get_component<sc::AudioSource>();
+  if (sc::Object* t = object()->find_child("Taillamps")) tail_lamps_ = t->get_component<sc::MeshRenderer>();
 }
 
 void Vehicle_Controller::start() {
@@ -120,6 +122,7 @@ void Vehicle_Controller::fixed_update() {
   if (!vehicle_ || !rb) return;
   if (rb->is_kinematic()) {  // held for the countdown
     steer_now_ = 0;
+    braking_ = false;
     for (int i = 0; i < 4; ++i) {
       vehicle_->set_engine_force(i, 0);
       vehicle_->set_steering(i, 0);
@@ -131,6 +134,7 @@ void Vehicle_Controller::fixed_update() {
   const float steer = steering_input(in.steer, in.tilt, GPButtonsHandler::istilt, sensitivity_);
   const float v = vehicle_->forward_speed();
   DriveCommand c = command(in.throttle, steer, in.brake, in.handbrake, v);
+  braking_ = c.brake > rolling_resistance || c.rear_brake > 0;
 
   // The wheels swing toward the asked angle instead of jumping (keys give only -1, 0 and 1).
   const float max_step = steer_rate * steer_angle * kDeg * dt;
@@ -169,6 +173,7 @@ void Vehicle_Controller::late_update() {
     sc::WheelPose p = vehicle_->wheel_world_transform(i);
     w->transform.set_position_rotation(p.position, p.rotation);
   }
+  if (auto* lamps = tail_lamps_.get()) lamps->set_material(braking_ ? "Car_Brakelamp" : "Car_Taillamp");
   if (auto* s = engine_sound_.get()) {
     sc::Rigidbody* rb = body_.get();
     const bool running = rb && !rb->is_kinematic() && sc::prefs::get_int("SoundValue", 0) == 0;

@@ -11,6 +11,7 @@
 namespace sc {
 class VehicleBody;
 class AudioSource;
+class MeshRenderer;
 struct Collision;
 }  // namespace sc
 
@@ -77,6 +78,8 @@ class Vehicle_Controller : public sc::Component {
   int wheels_on_ground() const;
   // Crashes heard since the car was made.
   int crash_count() const { return crashes_; }
+  // The brakes (pedal or handbrake) are on in the last physics step: the tail lamps show it.
+  bool braking() const { return braking_; }
 
   Vehicle_Controller();
   ~Vehicle_Controller() override;
@@ -93,9 +96,11 @@ class Vehicle_Controller : public sc::Component {
   std::unique_ptr<sc::VehicleBody> vehicle_;
   std::vector<sc::Ref<sc::Object>> wheel_meshes_;
   sc::Ref<sc::AudioSource> engine_sound_;
+  sc::Ref<sc::MeshRenderer> tail_lamps_;  // child "Taillamps": its material follows the brakes
   float sensitivity_ = 0.5f;
   float steer_now_ = 0;  // radians, eased toward what is asked
   int crashes_ = 0;
+  bool braking_ = false;
 };
 
 // The level's chase camera. On creation it takes from `cars` the car at the game controller's
