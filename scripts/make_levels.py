@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cars  # noqa: E402
+import dressing  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -42,9 +43,7 @@ CAR_PATHS = [f"Car_{i}" for i in range(len(CARS))]
 
 # Shared materials (content/materials), the level's and the garage's.
 MATERIALS = {
-    "Track": {"color": [0.55, 0.55, 0.6, 1]},
-    "Rail": {"color": [0.9, 0.2, 0.15, 1]},
-    "Ramp": {"color": [1, 0.55, 0.1, 1]},
+    **dressing.MATERIALS,
     # The cars: glossy paint over the whole body, lamps that glow; braking swaps the tail lamps'.
     "Car_Paint": {"color": [1, 1, 1, 1], "specular": 0.35},
     "Car_Headlamp": {"color": [1, 0.98, 0.9, 1], "emissive": [0.9, 0.88, 0.8, 1], "specular": 0.1},
@@ -193,10 +192,10 @@ def prefabs():
         obj("Barrel_Shape", scale=[1, 1.3, 1], comps=[mesh("cylinder", [0.9, 0.45, 0.05, 1])])])
     p["Explosion"] = obj("Explosion", comps=[{"type": "ParticleEmitter", "preset": "explosion", "destroy_after": 2.5},
                                              {"type": "Light", "light_type": 1, "color": [1, 0.6, 0.2, 1], "range": 12, "intensity": 3}])
-    p["ParkingZone"] = obj("ParkingZone", tag="parking", comps=[box_col([7, 3, 9], trigger=True, center=[0, 1.5, 0])], children=[
-        obj("Parking_Mark", pos=[0, 0.03, 0], scale=[0.7, 1, 0.9], comps=[mesh("plane", [0.1, 0.9, 0.2, 0.6])]),
-        obj("Parking_Post_L", pos=[-3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("box", [1, 1, 1, 1])]),
-        obj("Parking_Post_R", pos=[3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("box", [1, 1, 1, 1])])])
+    p["ParkingZone"] = obj("ParkingZone", tag="parking", comps=[box_col([7, 3, 9], trigger=True, center=[0, 1.5, 0])],
+                           children=dressing.parking_look() + [
+        obj("Parking_Post_L", pos=[-3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("Gate_Post", material="Scenery")]),
+        obj("Parking_Post_R", pos=[3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("Gate_Post", material="Scenery")])])
     p["Passenger"] = obj("Passenger", tag="passenger", comps=[
         {"type": "SphereCollider", "radius": 0.6, "is_trigger": True, "center": [0, 1, 0]},
         {"type": "Animation", "play_automatically": False, "clips": [
@@ -263,7 +262,7 @@ class Track:
         # A square pad wide enough to cover the outside of the bend.
         pad = self.w * 1.5
         self.advance(self.w * 0.5)
-        self.items.append(("piece", self.x, self.z, self.y - 0.5, self.h + angle / 2, (pad, 1.0, pad)))
+        self.items.append(("pad", self.x, self.z, self.y - 0.5, self.h + angle / 2, (pad, 1.0, pad)))
         self.h += angle
         self.advance(self.w * 0.5)
 
@@ -354,6 +353,8 @@ def build_stunt_level(n, k, section, origin, rng):
     second.straight(30, coins=3)
     px, pz = second.at(10)
     second.items.append(("parking", px, pz, y, second.h, None))
+    fx, fz = second.at(2)
+    second.items.append(("gate", fx, fz, y, second.h, (width, "finish")))
     second.straight(24, rails=False)  # the parking pad
 
     # Where the two parts meet: the section's entry (or the origin), with the start facing +z.
@@ -371,6 +372,7 @@ def build_stunt_level(n, k, section, origin, rng):
     items = [(kd, x + off1[0], z + off1[1], yy, yaw, ex_) for kd, x, z, yy, yaw, ex_ in first.items]
     items += [(kd, x + join[0], z + join[1], yy, yaw, ex_) for kd, x, z, yy, yaw, ex_ in second.items]
     starts = [(off1[0] + s * width / 4, y + 0.6, off1[1] + 12) for s in (-1, 1)] + [(off1[0], y + 0.6, off1[1] + 22)]
+    items.append(("gate", off1[0], off1[1] + 31, y, 0.0, (width, "start")))
     length = first.length + second.length
     drive_time = round(length / (13 + 0.45 * k) + 28 - k, 1)
     return items, starts, drive_time, length
@@ -389,6 +391,17 @@ def stunt_objects(n, items):
             w, t, L = ex
             out.append(obj(name("Track"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, t, L],
                            comps=[mesh("box", material="Track"), box_col()]))
+            out.extend(dressing.pillars(x, z, y + t / 2, yaw, L))
+        elif kind == "pad":
+            w, t, L = ex
+            out.append(obj(name("Track"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, t, L], comps=[box_col()],
+                           children=dressing.pad_look()))
+            out.extend(dressing.pillars(x, z, y + t / 2, yaw, 1))
+        elif kind == "gate":
+            w, which = ex
+            out.append(dressing.gate(x, z, y, yaw, w, which))
+            if which == "finish":
+                out.append(dressing.finish_line(x, z, y, yaw, w))
         elif kind == "rail":
             w, t, L = ex
             out.append(obj(name("Rail"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, t, L],
@@ -426,8 +439,10 @@ def level_root(n, starts, drive_time, passengers, children):
                children=start_objs + children)
 
 
-def stunt_level(n, k, section, origin, rng):
+def stunt_level(n, k, section, origin, rng, track_points=None):
     items, starts, t, length = build_stunt_level(n, k, section, origin, rng)
+    if track_points is not None:  # where the scenery gathers round
+        track_points.extend((x, z) for kind, x, z, *_ in items if kind == "piece")
     return level_root(n, starts, t, [], stunt_objects(n, items)), length
 
 
@@ -622,9 +637,8 @@ def car_instance(i, taxi):
 
 def bottom_ground(name, x0, z0, x1, z1, y=0.0):
     v = [[x0, y, z0], [x1, y, z0], [x1, y, z1], [x0, y, z1]]
-    return obj(name, tag="BottomCollider", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}], children=[
-        obj(name + "_Look", pos=[(x0 + x1) / 2, y, (z0 + z1) / 2], scale=[(x1 - x0) / 10, 1, (z1 - z0) / 10],
-            comps=[mesh("plane", [0.25, 0.45, 0.6, 1])])])
+    return obj(name, tag="BottomCollider", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}],
+               children=[dressing.sea_look(name, x0, z0, x1, z1, y)])
 
 
 def section_pivots():
@@ -690,13 +704,14 @@ def main():
 
     # Mission 1: stunt tracks; levels 1 and 2 have their own regions, the rest meet the cameras.
     levels = []
+    points = []
     for n in range(1, 11):
         section = SECTION_ORDER[(n - 3) % 4] if n >= 3 else None
         origin = {1: (200, -200), 2: (420, -200)}.get(n, (0, 0))
-        lv, length = stunt_level(n, n, section, origin, rng)
+        lv, length = stunt_level(n, n, section, origin, rng, points)
         levels.append(lv)
         report.append(f"Mission1 Level_{n}: {length:.0f} m, section {section}")
-    world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600)]
+    world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600), dressing.scenery(points, 11)]
     doc = scene(levels, False, sky, world, types)
     write(os.path.join(CONTENT, "scenes", "Mission1.json"), doc, "Mission 1: stunt tracks in the air, ten levels.")
     report.append(f"Mission1: {count_objects(doc)} objects")
@@ -715,15 +730,17 @@ def main():
     # Mission 3: stunt and taxi levels in turn; the town stands east of the stunt region.
     center = (1400, -300)
     levels = []
+    points = []
     for n in range(1, 11):
         if n % 2 == 1:
             section = SECTION_ORDER[(n // 2 - 1) % 4] if n >= 3 else None
-            lv, length = stunt_level(n, 2 + n // 2 + n // 3, section, (200, -200), rng)
+            lv, length = stunt_level(n, 2 + n // 2 + n // 3, section, (200, -200), rng, points)
             levels.append(lv)
         else:
             levels.append(taxi_level(n, n, 1 + (n >= 6) + (n >= 10), center, rng))
     world = [town(center, rng), bottom_ground("Bottom_Ground", -1600, -2200, 1000, 1600),
-             bottom_ground("Bottom_Ground_Town", 1000, -1200, 1900, 600, -30)]
+             bottom_ground("Bottom_Ground_Town", 1000, -1200, 1900, 600, -30),
+             dressing.scenery(points, 13, keep_out=(1000, -1200, 1900, 600))]
     doc = scene(levels, True, sky | {"fog_color": [0.8, 0.78, 0.72, 1], "sky_horizon": [0.85, 0.8, 0.7, 1]}, world, types)
     write(os.path.join(CONTENT, "scenes", "Mission3.json"), doc, "Mission 3: stunt and taxi levels mixed, ten levels.")
     report.append(f"Mission3: {count_objects(doc)} objects")

@@ -354,6 +354,144 @@ def wheel():
     return m
 
 
+# ----------------------------------------------------------------------------- props of the levels
+
+CONCRETE = (0.7, 0.69, 0.66)
+SAND = (0.93, 0.84, 0.62)
+GRASS = (0.36, 0.62, 0.28)
+GRASS_DARK = (0.27, 0.5, 0.22)
+BARK = (0.42, 0.3, 0.2)
+PINE = (0.17, 0.42, 0.24)
+LEAF = (0.33, 0.6, 0.25)
+STONE = (0.55, 0.54, 0.52)
+
+
+def jitter(seed):
+    """A small repeatable random source."""
+    state = [seed * 2654435761 % 4294967296 or 1]
+
+    def next01():
+        state[0] = (state[0] * 1103515245 + 12345) % 2147483648
+        return state[0] / 2147483648
+    return next01
+
+
+def lathe(m, profile, segments, colors, radius_at=None, seam_colors=None):
+    """Flat faces round the y axis through (radius, height) profile points, bottom to top;
+    colors[j] paints the band from point j to j + 1. radius_at(k) scales the radius at segment k."""
+    ring = lambda k, r, y: ((radius_at(k) if radius_at else 1.0) * r * math.sin(2 * math.pi * k / segments), y,
+                            (radius_at(k) if radius_at else 1.0) * r * math.cos(2 * math.pi * k / segments))
+    for k in range(segments):
+        for j in range(len(profile) - 1):
+            (r0, y0), (r1, y1) = profile[j], profile[j + 1]
+            pts = [ring(k, r0, y0), ring(k + 1, r0, y0), ring(k + 1, r1, y1), ring(k, r1, y1)]
+            if r0 == 0:
+                pts = [pts[0], pts[2], pts[3]]
+            elif r1 == 0:
+                pts = pts[:3]
+            inside_pt = (0, (y0 + y1) / 2, 0)
+            col = colors[j] if not seam_colors or k % 2 == 0 else seam_colors[j]
+            m.face(col, pts, outward=inside_pt)
+
+
+def pillar():
+    """A concrete column 1 m square and 1 m tall, chamfered; scaled to its height in the scene."""
+    m = Mesh()
+    c = 0.12
+    oct_ = lambda y: [(-0.5 + c, y, -0.5), (0.5 - c, y, -0.5), (0.5, y, -0.5 + c), (0.5, y, 0.5 - c),
+                      (0.5 - c, y, 0.5), (-0.5 + c, y, 0.5), (-0.5, y, 0.5 - c), (-0.5, y, -0.5 + c)]
+    m.loft([oct_(-0.5), oct_(0.5)], CONCRETE)
+    return m
+
+
+def pillar_cap():
+    """The head under the track: a wider block with bevelled underside, 4 m across."""
+    m = Mesh()
+    m.hexa([(-1.2, -0.8, -1.2), (1.2, -0.8, -1.2), (1.2, -0.8, 1.2), (-1.2, -0.8, 1.2),
+            (-2.0, 0, -2.0), (2.0, 0, -2.0), (2.0, 0, 2.0), (-2.0, 0, 2.0)], shade(CONCRETE, 0.92))
+    return m
+
+
+def tree_pine(far=False):
+    m = Mesh()
+    seg = 5 if far else 7
+    lathe(m, [(0.22, 0), (0.18, 1.2)], seg, [BARK])
+    tiers = [(1.0, 2.4, 1.6), (2.0, 1.9, 1.6), (3.0, 1.4, 1.8)] if not far else [(1.0, 2.3, 4.0)]
+    for k, (y, r, h) in enumerate(tiers):
+        col = PINE if k % 2 == 0 else shade(PINE, 1.15)
+        lathe(m, [(r, y), (0, y + h)], seg, [col])
+        lathe(m, [(0, y), (r, y)], seg, [shade(PINE, 0.7)])
+    return m
+
+
+def tree_round(far=False):
+    m = Mesh()
+    seg = 5 if far else 8
+    lathe(m, [(0.25, 0), (0.2, 1.8)], seg, [BARK])
+    rnd = jitter(5)
+    bumps = [1.0 + 0.18 * (rnd() - 0.5) for _ in range(seg)]
+    prof = [(0.0, 1.4), (1.3, 1.8), (1.8, 2.8), (1.5, 3.9), (0.0, 4.5)] if not far else [(0, 1.4), (1.8, 2.8), (0, 4.5)]
+    cols = [shade(LEAF, 0.8), LEAF, shade(LEAF, 1.12), shade(LEAF, 1.2)][:len(prof) - 1]
+    lathe(m, prof, seg, cols, radius_at=lambda k: bumps[k % seg])
+    return m
+
+
+def rock(seed):
+    """A boulder about 1 m across: a low sphere with each corner pushed in or out."""
+    m = Mesh()
+    rnd = jitter(seed)
+    seg, rings = 7, 4
+    radius = [[0.75 + 0.45 * rnd() for _ in range(seg)] for _ in range(rings + 1)]
+    pts = {}
+    for i in range(rings + 1):
+        lat = -math.pi / 2 + math.pi * i / rings
+        for k in range(seg):
+            r = radius[i][k] * 0.5
+            a = 2 * math.pi * k / seg
+            pts[i, k] = (r * math.cos(lat) * math.sin(a), 0.35 + r * math.sin(lat) * 0.7, r * math.cos(lat) * math.cos(a))
+    for i in range(rings):
+        for k in range(seg):
+            q = [pts[i, k], pts[i, (k + 1) % seg], pts[i + 1, (k + 1) % seg], pts[i + 1, k]]
+            col = STONE if (i + k) % 3 else shade(STONE, 0.88)
+            m.face(col, q[:3], outward=(0, 0.35, 0))
+            m.face(col, [q[0], q[2], q[3]], outward=(0, 0.35, 0))
+    return m
+
+
+def island(seed, far=False):
+    """An island 2 m across (scaled in the scene): a sandy shore rising to a grassy hump."""
+    m = Mesh()
+    rnd = jitter(seed)
+    seg = 9 if far else 16
+    coast = [0.8 + 0.35 * rnd() for _ in range(seg)]
+    prof = [(1.0, -0.4), (1.0, 0.02), (0.86, 0.1), (0.78, 0.14), (0.5, 0.3), (0.0, 0.36)]
+    lathe(m, prof, seg, [SAND, SAND, shade(SAND, 0.93), GRASS, GRASS], radius_at=lambda k: coast[k % seg],
+          seam_colors=[SAND, SAND, shade(SAND, 0.9), GRASS_DARK, GRASS_DARK])
+    return m
+
+
+def gate_post():
+    """One side of a start or finish gate: a striped pole 1 m tall (scaled) on a foot."""
+    m = Mesh()
+    oct_ = lambda y, r: [(r * math.sin(a), y, r * math.cos(a)) for a in [2 * math.pi * k / 8 for k in range(8)]]
+    bands = 6
+    for b in range(bands):
+        col = (0.95, 0.95, 0.93) if b % 2 == 0 else (0.85, 0.12, 0.1)
+        m.loft([oct_(-0.5 + b / bands, 0.5), oct_(-0.5 + (b + 1) / bands, 0.5)], col, caps=(b in (0, bands - 1)))
+    return m
+
+
+PROPS = {
+    "Pillar": pillar, "Pillar_Cap": pillar_cap,
+    "Tree_Pine": tree_pine, "Tree_Pine_Far": lambda: tree_pine(True),
+    "Tree_Round": tree_round, "Tree_Round_Far": lambda: tree_round(True),
+    "Rock_0": lambda: rock(1), "Rock_1": lambda: rock(2), "Rock_2": lambda: rock(3),
+    "Island_0": lambda: island(1), "Island_1": lambda: island(2), "Island_2": lambda: island(3),
+    "Island_Far": lambda: island(1, True),
+    "Gate_Post": gate_post,
+}
+
+
 def main():
     os.makedirs(MODELS, exist_ok=True)
     report = []
@@ -365,6 +503,10 @@ def main():
     w = wheel()
     write_glb(os.path.join(MODELS, "Car_Wheel.glb"), w)
     report.append(f"Car_Wheel: {w.triangles()} triangles")
+    for name, make in PROPS.items():
+        mesh = make()
+        write_glb(os.path.join(MODELS, name + ".glb"), mesh)
+        report.append(f"{name}: {mesh.triangles()} triangles")
     print("\n".join(report))
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the pictures of the level's driving controls under content/textures (drive_*.png).
+"""Writes the pictures of the levels under content/textures: the driving controls (drive_*.png)
+and the world's surfaces and signs (world_*.png, scripts/tex_world.py).
 Run from anywhere: python3 scripts/make_textures.py
 
 The steering wheel is a dark see-through disc with a white rim and hub; the knob is the bright dot
@@ -11,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png import write_png  # noqa: E402
+import tex_world  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TEXTURES = os.path.join(ROOT, "content", "textures")
@@ -75,6 +77,9 @@ def main():
     os.makedirs(TEXTURES, exist_ok=True)
     write_png(os.path.join(TEXTURES, "drive_wheel.png"), 256, 256, wheel(256))
     write_png(os.path.join(TEXTURES, "drive_knob.png"), 64, 64, knob(64))
+    for name, make in tex_world.PICTURES.items():
+        w, h, pixel = make()
+        write_png(os.path.join(TEXTURES, name + ".png"), w, h, lambda x, y: to_bytes(pixel(x, y)))
 
 
 if __name__ == "__main__":

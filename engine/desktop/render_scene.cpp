@@ -60,7 +60,10 @@ void Renderer::collect_drawables(const Vec3& cam_pos) {
     in.emissive[3] = 1;
     in.uv_st[0] = mat->texture_offset.x, in.uv_st[1] = mat->texture_offset.y;
     in.uv_st[2] = mat->texture_scale.x, in.uv_st[3] = mat->texture_scale.y;
-    in.params[0] = mat->specular, in.params[1] = in.params[2] = in.params[3] = 0;
+    in.params[0] = mat->specular;
+    in.params[1] = mat->tile_metres ? mat->tile_metres->x : 0;
+    in.params[2] = mat->tile_metres ? mat->tile_metres->y : 0;
+    in.params[3] = mat->tile_metres ? 1.f : 0.f;
     drawables_.push_back(d);
   }
 }

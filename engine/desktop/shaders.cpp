@@ -52,7 +52,7 @@ layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_emissive;
 layout(location = 9) in vec4 i_uv_st;
 layout(location = 10) in vec4 a_color;
-layout(location = 11) in vec4 i_params;
+layout(location = 11) in vec4 i_params;  // x: specular; y, z: metres a picture repeats; w: 1 laid by size
 uniform mat4 u_view_proj;
 out vec3 v_world;
 out vec3 v_normal;
@@ -66,7 +66,19 @@ void main() {
   // The cofactor matrix keeps normals upright under non-uniform scale without an inverse.
   v_normal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * a_normal;
   v_world = w.xyz;
-  v_uv = a_uv * i_uv_st.zw + i_uv_st.xy;
+  vec2 uv = a_uv;
+  if (i_params.w > 0.5) {
+    // Laid by size: each face takes the two object axes it lies along, in metres.
+    vec3 s = vec3(length(m[0]), length(m[1]), length(m[2]));
+    vec3 an = abs(a_normal);
+    vec2 p, q;
+    if (an.y >= an.x && an.y >= an.z) { p = a_pos.xz; q = s.xz; }
+    else if (an.x >= an.z) { p = a_pos.zy; q = s.zy; }
+    else { p = a_pos.xy; q = s.xy; }
+    uv.x = i_params.y > 0.0 ? p.x * q.x / i_params.y : p.x + 0.5;
+    uv.y = i_params.z > 0.0 ? p.y * q.y / i_params.z : p.y + 0.5;
+  }
+  v_uv = uv * i_uv_st.zw + i_uv_st.xy;
   vec4 c = i_color * a_color;
   // Colours turn linear here, once a vertex, rather than once a pixel.
   v_color = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
