@@ -219,7 +219,7 @@ class Renderer {
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 1024, shadow_made_size_ = 0;
   bool shadows_ = true;
-  float shadow_distance_ = 60;
+  float shadow_distance_ = 50;
   float shadow_texel_metres_ = 0.05f;
   int samples_ = 1, default_samples_ = 1, max_samples_ = 1;
   std::vector<Drawable> drawables_;

@@ -123,13 +123,12 @@ vec3 encode(vec3 c) {
 float sunlit(vec3 n, float ndl) {
   // Looked up a little off the surface (more at grazing angles), so a face does not shadow itself.
   vec3 p = (u_shadow_mat * vec4(v_world + n * (u_shadow_texel.y * (3.0 - 2.0 * ndl)), 1.0)).xyz;
-  // Four taps, each a 2 x 2 comparison blend in the sampler.
-  float h = u_shadow_texel.x * 0.5;
-  float sum = texture(u_shadow_tex, vec3(p.xy + vec2(-h, -h), p.z)) + texture(u_shadow_tex, vec3(p.xy + vec2(h, -h), p.z)) +
-              texture(u_shadow_tex, vec3(p.xy + vec2(-h, h), p.z)) + texture(u_shadow_tex, vec3(p.xy + vec2(h, h), p.z));
+  // One tap: the sampler blends the comparisons of the 2 x 2 nearest texels. (Each further tap
+  // costs a software rasteriser about a tenth of a frame.)
+  float lit = texture(u_shadow_tex, p);
   // Shadows fade out towards the edge of the covered area instead of stopping at a line.
   vec2 e = abs(p.xy * 2.0 - 1.0);
-  return mix(sum * 0.25, 1.0, smoothstep(0.8, 1.0, max(max(e.x, e.y), p.z)));
+  return mix(lit, 1.0, smoothstep(0.8, 1.0, max(max(e.x, e.y), p.z)));
 }
 #endif
 
