@@ -48,6 +48,7 @@ MATERIALS = {
     "Car_Paint": {"color": [1, 1, 1, 1], "specular": 0.35},
     "Car_Headlamp": {"color": [1, 0.98, 0.9, 1], "emissive": [0.9, 0.88, 0.8, 1], "specular": 0.1},
     "Car_Taillamp": {"color": [0.55, 0.05, 0.04, 1], "emissive": [0.45, 0.03, 0.02, 1], "specular": 0.1},
+    "Skid_Marks": {"color": [0.06, 0.06, 0.07, 0.55], "transparent": True, "specular": 0},
     "Car_Brakelamp": {"color": [1, 0.15, 0.1, 1], "emissive": [1, 0.12, 0.06, 1], "specular": 0.1},
 }
 
@@ -130,6 +131,20 @@ def write(path, doc, header):
 
 # ---------------------------------------------------------------- prefabs
 
+def car_effects_parts(i):
+    """The car's effects (Car_Effects finds them by name): engine loops at five revs, the squeal,
+    the wind, dust behind it and skid marks under the rear wheels."""
+    loop = lambda name, clip: obj(name, comps=[{"type": "AudioSource", "clip": clip, "loop": True, "volume": 0}])
+    parts = [loop(f"Engine_Rev_{k}", f"engine_rev_{k}") for k in range(5)]
+    parts += [loop("Tyre_Squeal", "tyre_squeal"), loop("Wind", "wind")]
+    l = cars.SHAPES[i]["size"][2]
+    parts.append(obj("Dust", pos=[0, 0.25, -l / 2], comps=[{"type": "ParticleEmitter", "preset": "dust", "rate": 0}]))
+    for name, k in (("Skid_L", 2), ("Skid_R", 3)):
+        x, z = cars.wheel_layout(i)[k]
+        parts.append(obj(name, pos=[x, 0.0, z], comps=[{"type": "TrailMarks", "width": cars.SHAPES[i]["tyre_w"]}]))
+    return parts
+
+
 def car_prefab(i, c):
     w, h, l = cars.SHAPES[i]["size"]
     wheel_r = cars.SHAPES[i]["wheel_r"]
@@ -147,7 +162,7 @@ def car_prefab(i, c):
         *[obj(name, pos=pos, comps=[mesh(m, material=mat)]) for name, m, mat, pos, _, _ in cars.model_parts(i)],
         *wheels,
         obj("Trigger", tag="Player", comps=[box_col([w + 0.3, h + 1.0, l + 0.8], trigger=True, center=[0, body_y + 0.2, 0])]),
-        obj("Engine_Sound", comps=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.3}]),
+        *car_effects_parts(i),
         obj("Headlight_L", pos=[-w / 2 + 0.3, body_y, l / 2], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
         obj("Headlight_R", pos=[w / 2 - 0.3, body_y, l / 2], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
         obj("Camera_Parent", comps=[cam_anim], children=[
@@ -174,6 +189,7 @@ def car_prefab(i, c):
         {"type": "Rigidbody", "mass": c["mass"], "center_of_mass": [0, 0.35, 0], "drag": 0.02, "angular_drag": 0.2},
         box_col([w, h + 0.1, l], center=[0, body_y, 0]),
         vc,
+        {"type": "Car_Effects"},
         {"type": "AudioSource", "clip": "level_music", "loop": True, "volume": 0.6},
     ], children=children)
 
@@ -190,8 +206,14 @@ def prefabs():
         obj("FuelCan_Shape", scale=[0.8, 1.1, 0.5], comps=[mesh("box", [0.9, 0.1, 0.1, 1])])])
     p["Barrel"] = obj("Barrel", tag="Obstacle", comps=[box_col([1.2, 1.4, 1.2], trigger=True)], children=[
         obj("Barrel_Shape", scale=[1, 1.3, 1], comps=[mesh("cylinder", [0.9, 0.45, 0.05, 1])])])
-    p["Explosion"] = obj("Explosion", comps=[{"type": "ParticleEmitter", "preset": "explosion", "destroy_after": 2.5},
-                                             {"type": "Light", "light_type": 1, "color": [1, 0.6, 0.2, 1], "range": 12, "intensity": 3}])
+    # A blown obstacle: a flash of fire, flames that die down, then smoke rising and spreading.
+    p["Explosion"] = obj("Explosion", comps=[{"type": "ParticleEmitter", "preset": "explosion", "destroy_after": 4},
+                                             {"type": "Light", "light_type": 1, "color": [1, 0.6, 0.2, 1], "range": 12, "intensity": 3}],
+                         children=[
+        obj("Explosion_Fire", comps=[{"type": "ParticleEmitter", "preset": "fire", "duration": 1.4, "burst": 12}]),
+        obj("Explosion_Smoke", pos=[0, 0.8, 0], comps=[{"type": "ParticleEmitter", "preset": "smoke", "rate": 14, "duration": 2.2,
+                                                         "speed": 2.2, "size": 1.4}])])
+    p["Sparkle"] = obj("Sparkle", comps=[{"type": "ParticleEmitter", "preset": "sparkle", "destroy_after": 1}])
     p["ParkingZone"] = obj("ParkingZone", tag="parking", comps=[box_col([7, 3, 9], trigger=True, center=[0, 1.5, 0])],
                            children=dressing.parking_look() + [
         obj("Parking_Post_L", pos=[-3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("Gate_Post", material="Scenery")]),

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cars import CLEARANCE, SHAPES, wheel_layout  # noqa: E402
+from cars import CLEARANCE, SHAPES, cabin, wheel_layout  # noqa: E402
 from gltf import Mesh, write_glb  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -126,7 +126,7 @@ def car_cab(i):
     lower_body(m, paint, [(-l / 2, hw - 0.07, 0.52, belt - 0.06), (-l / 2 + 0.15, hw, 0.42, belt),
                           (l / 2 - 0.45, hw, 0.42, belt), (l / 2 - 0.1, hw - 0.03, 0.44, belt - 0.1),
                           (l / 2, hw - 0.1, 0.5, belt - 0.17)])
-    cab = Cabin(belt, belt + 0.58, -l / 2 + 0.75, l / 2 - 1.55, -l / 2 + 1.05, l / 2 - 2.1, hw - 0.06, hw - 0.2)
+    cab = Cabin(*cabin(i), hw - 0.06, hw - 0.2)
     cab.build(m, paint, pillars=(0.0, 0.52, 1.0))
     # The roof sign: a lit box with a dark band, and a chequered strip along each side.
     roof = belt + 0.63
@@ -157,7 +157,7 @@ def car_pickup(i):
     m, head, tail = Mesh(), Mesh(), Mesh()
     lower_body(m, paint, [(-l / 2, hw, 0.44, belt), (l / 2 - 0.4, hw, 0.42, belt),
                           (l / 2 - 0.08, hw - 0.03, 0.44, belt - 0.12), (l / 2, hw - 0.1, 0.5, belt - 0.18)])
-    cab = Cabin(belt, belt + 0.62, -0.35, l / 2 - 1.25, -0.3, l / 2 - 1.75, hw - 0.05, hw - 0.16)
+    cab = Cabin(*cabin(i), hw - 0.05, hw - 0.16)
     cab.build(m, paint, pillars=(0.0, 1.0))
     # The open bed: side walls and a tailgate over a dark floor, a roll bar behind the cab.
     bed0, bed1 = -l / 2 + 0.05, -0.42
@@ -189,7 +189,7 @@ def car_muscle(i):
                           (-0.5, hw + 0.02, 0.42, belt), (l / 2 - 0.3, hw, 0.42, belt - 0.04),
                           (l / 2, hw - 0.06, 0.46, belt - 0.12)], chamfer=0.06)
     # A fastback: the rear window runs down almost to the tail.
-    cab = Cabin(belt, belt + 0.5, -l / 2 + 0.45, l / 2 - 2.0, -l / 2 + 1.4, l / 2 - 2.55, hw - 0.08, hw - 0.26)
+    cab = Cabin(*cabin(i), hw - 0.08, hw - 0.26)
     cab.build(m, paint, pillars=(0.0, 1.0))
     # The hood scoop and twin stripes over hood, roof and tail.
     m.box((0, belt + 0.06, l / 2 - 1.05), (0.5, 0.12, 0.8), TRIM)
@@ -219,8 +219,7 @@ def car_van(i):
     lower_body(m, paint, [(-l / 2, hw, 0.44, belt), (l / 2 - 0.45, hw, 0.42, belt),
                           (l / 2 - 0.08, hw - 0.03, 0.44, belt - 0.1), (l / 2, hw - 0.08, 0.5, belt - 0.2)])
     # The tall box: panels behind the doors, glass in front; a raked windscreen.
-    roof = belt + 0.95
-    z0, z1 = -l / 2, l / 2 - 0.5
+    _, roof, z0, z1, _, _ = cabin(i)
     m.hexa([(-hw, belt, z0), (hw, belt, z0), (hw, belt, z1), (-hw, belt, z1),
             (-hw + 0.06, roof, z0), (hw - 0.06, roof, z0), (hw - 0.06, roof, z1 - 0.55), (-hw + 0.06, roof, z1 - 0.55)],
            {"top": paint, "front": GLASS, "back": paint, "right": paint, "left": paint})
@@ -263,7 +262,7 @@ def car_offroad(i):
     m, head, tail = Mesh(), Mesh(), Mesh()
     lower_body(m, paint, [(-l / 2 + 0.05, hw, 0.5, belt), (l / 2 - 0.3, hw, 0.5, belt),
                           (l / 2 - 0.05, hw - 0.02, 0.52, belt - 0.08)], chamfer=0.05)
-    cab = Cabin(belt, belt + 0.7, -l / 2 + 0.1, l / 2 - 1.35, -l / 2 + 0.12, l / 2 - 1.6, hw - 0.04, hw - 0.1)
+    cab = Cabin(*cabin(i), hw - 0.04, hw - 0.1)
     cab.build(m, paint, pillars=(0.0, 0.45, 1.0), roof_color=shade(paint, 0.9))
     roof = cab.roof + 0.05
     # A roof rack, a bull bar, fender flares, a spare wheel on the back door.
@@ -298,7 +297,7 @@ def car_sports(i):
     lower_body(m, paint, [(-l / 2, hw - 0.08, 0.45, belt - 0.02), (-l / 2 + 0.35, hw + 0.02, 0.4, belt + 0.04),
                           (-0.6, hw + 0.02, 0.4, belt), (0.6, hw - 0.04, 0.4, belt - 0.08),
                           (l / 2 - 0.25, hw - 0.08, 0.4, belt - 0.26), (l / 2, hw - 0.25, 0.42, belt - 0.36)], chamfer=0.07)
-    cab = Cabin(belt - 0.04, belt + 0.4, -1.05, 0.85, -0.65, -0.05, hw - 0.12, hw - 0.36)
+    cab = Cabin(*cabin(i), hw - 0.12, hw - 0.36)
     cab.build(m, paint, pillars=(0.0, 1.0), roof_color=TRIM)
     # The wing on two posts, dark side intakes and a splitter under the nose.
     for side in (-1, 1):

@@ -53,6 +53,15 @@ void register_gfx_components() {
         .field("spot_angle", &Light::spot_angle)
         .field("shadows", &Light::shadows);
   });
+  register_component<TrailMarks>("TrailMarks", [](TypeBuilder<TrailMarks>& b) {
+    b.field("emitting", &TrailMarks::emitting)
+        .field("width", &TrailMarks::width)
+        .field("min_step", &TrailMarks::min_step)
+        .field("max_step", &TrailMarks::max_step)
+        .field("max_marks", &TrailMarks::max_marks)
+        .field("lift", &TrailMarks::lift)
+        .field("material", &TrailMarks::material);
+  });
   using P = ParticleEmitter;
   register_component<P>("ParticleEmitter", [](TypeBuilder<P>& b) {
     auto mask = &P::set_in_data_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/fader.h"
+
 namespace sc {
 
 void register_ui_components() {
@@ -53,6 +55,12 @@ void register_ui_components() {
         .field("disabled_color", &Button::disabled_color)
         .field("highlighted_color", &Button::highlighted_color)
         .method("click", &Button::Click);
+  });
+  register_component<Fader>("Fader", [](TypeBuilder<Fader>& b) {
+    b.field("watch", &Fader::watch)
+        .field("duration", &Fader::duration)
+        .field("peak", &Fader::peak)
+        .method("flash", &Fader::flash);
   });
   register_component<Slider>("Slider", [](TypeBuilder<Slider>& b) {
     b.field("interactable", &Slider::interactable)

@@ -1,7 +1,9 @@
 #include "game/level/level.h"
 
+#include "game/level/car_effects.h"
 #include "game/level/drive_controls.h"
 #include "game/level/gameplay_panels.h"
+#include "game/level/hud.h"
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/player_handler.h"
@@ -19,5 +21,7 @@ void register_level() {
   register_gameplay_panels();
   register_vehicle();
   register_drive_controls();
+  register_car_effects();
+  register_hud();
 }
 }  // namespace game
