@@ -188,6 +188,23 @@ TEST_F(VehicleTest, AHardHitIsACrashAndAGentleOneIsNot) {
   EXPECT_GE(car->crash_count(), 1);
 }
 
+TEST_F(VehicleTest, AHardCrashJoltsTheChaseCameraBriefly) {
+  Vehicle_Controller* car = make_car({0, 0.3f, 300});
+  sc::Object* cam = world_->create_object("Cam");
+  auto* follow = cam->add_component<game::Vehicle_Camera>();
+  follow->set_target(car->object());
+  sc::Object* wall = world_->create_object("Wall");
+  wall->transform.set_position({0, 1, 330});
+  wall->add_component<sc::BoxCollider>()->size = {20, 4, 1};
+  drive(1, 0);
+  int n = 0;
+  while (car->crash_count() == 0 && n++ < 600) frames(1);
+  ASSERT_EQ(car->crash_count(), 1);
+  EXPECT_TRUE(follow->shaking());
+  frames(30);  // half a second
+  EXPECT_FALSE(follow->shaking()) << "the jolt dies away";
+}
+
 TEST(VehicleCommand, PedalsFollowTheCarsDirectionOfTravel) {
   Vehicle_Controller v;
   struct Case {
