@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cars  # noqa: E402
 import dressing  # noqa: E402
+import skin  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -218,6 +219,7 @@ def prefabs():
                            children=dressing.parking_look() + [
         obj("Parking_Post_L", pos=[-3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("Gate_Post", material="Scenery")]),
         obj("Parking_Post_R", pos=[3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("Gate_Post", material="Scenery")])])
+    p["Drive_Controls"] = drive_controls_prefab()
     p["Passenger"] = obj("Passenger", tag="passenger", comps=[
         {"type": "SphereCollider", "radius": 0.6, "is_trigger": True, "center": [0, 1, 0]},
         {"type": "Animation", "play_automatically": False, "clips": [
@@ -568,36 +570,129 @@ def ui_rect(anchor, pos, size, pivot=None):
     return r
 
 
-def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center"):
-    comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": text, "font_size": font, "alignment": align, "color": list(color)}]
+def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center",
+          shadow=True):
+    lab = {"type": "Label", "text": text, "font_size": font, "alignment": align, "color": list(color)}
+    lab.update(skin.label_extra(shadow))
+    comps = [ui_rect(anchor, pos, size), lab]
     if extra:
         comps += extra
     return obj(name, active=active, comps=comps)
 
 
-def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, children=None, fill=1.0):
-    return obj(name, active=active, comps=[ui_rect(anchor, pos, size),
-                                           {"type": "Image", "color": list(color), "fill_method": 1, "fill_amount": fill, "raycast_target": False}],
-               children=children)
+def icon(name, anchor, pos, size, which, color=(1, 1, 1, 1)):
+    return obj(name, comps=[ui_rect(anchor, pos, size), skin.icon(which, color)])
 
 
-def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None):
-    comps = [ui_rect(anchor, pos, size), {"type": "Image", "color": list(color)}, {"type": "Button", "on_click": calls}]
+def gauge(name, anchor, pos, size, color, active=None, children=None, fill=1.0):
+    """A gauge's fill: the skin's rounded bar, cut from the left by its fill amount."""
+    return obj(name, active=active, comps=[ui_rect(anchor, pos, size), skin.bar_fill(color, fill)], children=children)
+
+
+def gauge_frame(name, anchor, pos, size, gauge_name, color, caption, which, caption_color=(1, 1, 1, 0.9), fill=1.0):
+    """A gauge in its groove with an icon at its left and a small caption over it."""
+    w, h = size
+    return obj(name, comps=[ui_rect(anchor, pos, size), skin.bar_back()], children=[
+        gauge(gauge_name, [0.5, 0.5], [0, 0], [w - 8, h - 8], color, fill=fill),
+        label(name + "_Caption", [0.5, 0.5], [0, 1], [w - 8, h], caption, 18, caption_color),
+        icon(name + "_Icon", [0, 0.5], [-24, 0], [40, 40], which)])
+
+
+def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None, which=None, font=30):
+    """A raised skin button with an icon (when given) and text."""
+    comps = [ui_rect(anchor, pos, size), skin.button_face(color), {"type": "Button", "on_click": calls, **skin.BUTTON_TINTS}]
     if extra:
         comps += extra
-    return obj(name, comps=comps, children=[label(name + "_Label", [0.5, 0.5], [0, 0], size, text, 30, (0.1, 0.1, 0.1, 1))])
+    kids = []
+    w, h = size
+    if which and text:
+        side = min(42, h * 0.55)
+        kids.append(icon(name + "_Icon", [0, 0.5], [14 + side / 2, 3], [side, side], which))
+        kids.append(label(name + "_Label", [0.5, 0.5], [side / 2 + 6, 3], [w - side - 20, h], text, font))
+    elif which:
+        kids.append(icon(name + "_Icon", [0.5, 0.5], [0, 3], [h * 0.55, h * 0.55], which))
+    else:
+        kids.append(label(name + "_Label", [0.5, 0.5], [0, 3], size, text, font))
+    return obj(name, comps=comps, children=kids)
 
 
 def dialog_call(arg):
     return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
 
 
+DIALOG_ICONS = {"Resume": "play", "Restart": "restart", "Home": "home", "Nextlevel": "right"}
+
+
 def dialog(name, title, buttons, color):
-    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], title, 56)]
+    """A level dialog: the view dimmed, a panel in the dialog's colour with its title and buttons."""
+    width = max(560, 250 * len(buttons) + 60)
+    kids = [label(name + "_Title", [0.5, 0.5], [0, 95], [width - 40, 90], title, 56, (1, 1, 1, 1))]
     for i, (bname, text) in enumerate(buttons):
-        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], text, dialog_call(bname)))
+        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 250, -45], [230, 90], text, dialog_call(bname),
+                           (0.2, 0.62, 0.3, 1) if i == 0 else (0.22, 0.45, 0.85, 1), which=DIALOG_ICONS.get(bname)))
+    tint = [0.1 + 0.7 * c for c in color[:3]]  # the dialog's hue over the skin's night blue
+    tint = [t + b for t, b in zip(tint, (0.02, 0.04, 0.12))]
+    panel = obj(name + "_Panel", comps=[ui_rect([0.5, 0.5], [0, 0], [width, 330]), skin.panel(tint + [0.94])],
+                children=kids)
     return obj(name, active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
-                                          {"type": "Image", "color": list(color)}], children=kids)
+                                          {"type": "Image", "color": [0, 0, 0, 0.45]}], children=[panel])
+
+
+def speedometer(anchor, pos):
+    size = 180
+    return obj("Speedometer", comps=[ui_rect(anchor, pos, [size, size]),
+                                     {"type": "Image", "sprite": "ui_speedometer", "color": [1, 1, 1, 1], "raycast_target": False},
+                                     {"type": "Speedometer", "needle": "Speedometer/Speed_Needle",
+                                      "readout": "Speedometer/Speed_Readout", "max_kmh": 200}], children=[
+        obj("Speed_Needle", comps=[ui_rect([0.5, 0.5], [0, 0], [18, size * 0.9]),
+                                   {"type": "Image", "sprite": "ui_needle", "color": [1, 1, 1, 1], "raycast_target": False}]),
+        label("Speed_Readout", [0.5, 0.5], [0, -42], [120, 40], "0", 34),
+        label("Speed_Unit", [0.5, 0.5], [0, -68], [120, 24], "km/h", 16, (1, 1, 1, 0.8)),
+    ])
+
+
+def drive_controls_prefab():
+    """The on-screen driving controls (the Drive_Controls component runs them): a steering wheel
+    dragged round, a tilt hint, left and right buttons, and the two pedals."""
+    full = {"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "position": [0, 0], "size": [0, 0]}
+
+    def rect(anchor, pos, size, pivot):
+        return {"type": "UiRect", "anchor_min": anchor, "anchor_max": anchor, "pivot": pivot, "position": pos, "size": size}
+
+    dark = [0.08, 0.09, 0.13, 0.7]
+
+    def pad(name, pos, which):
+        return obj(name, comps=[rect([0, 0], pos, [140, 140], [0, 0]), skin.button_face(dark)],
+                   children=[obj(name + "_Icon", comps=[rect([0.5, 0.5], [0, 4], [70, 70], [0.5, 0.5]), skin.icon(which)])])
+
+    def pedal(name, pos, size, sprite, caption):
+        return obj(name, comps=[rect([1, 0], pos, size, [1, 0]),
+                                {"type": "Image", "sprite": sprite, "color": [1, 1, 1, 1], "preserve_aspect": True}],
+                   children=[obj(name + "_Label", comps=[rect([0.5, 0], [0, 8], [size[0], 30], [0.5, 0]),
+                                                         {"type": "Label", "text": caption, "font_size": 20, "alignment": "center",
+                                                          "color": [1, 1, 1, 0.9], **skin.TEXT_SHADOW}])])
+
+    return obj("Drive_Controls", comps=[full, {"type": "Drive_Controls", "held_color": [1, 0.72, 0.45, 1]}], children=[
+        obj("Wheel", comps=[rect([0, 0], [165, 165], [260, 260], [0.5, 0.5]),
+                            {"type": "Image", "sprite": "drive_wheel", "color": [1, 1, 1, 1]}], children=[
+            obj("Wheel_Knob", comps=[rect([0.5, 0.5], [0, 101], [44, 44], [0.5, 0.5]),
+                                     {"type": "Image", "sprite": "drive_knob", "color": [1, 1, 1, 1], "raycast_target": False}])]),
+        obj("Tilt_Hint", comps=[rect([0, 0], [30, 30], [300, 100], [0, 0]), skin.panel(dark, shadow=False, raycast_target=False)],
+            children=[
+                obj("Tilt_Label", comps=[rect([0.5, 1], [0, -8], [300, 40], [0.5, 1]),
+                                         {"type": "Label", "text": "TILT", "font_size": 26, "alignment": "center",
+                                          "color": [1, 1, 1, 1], **skin.TEXT_SHADOW}]),
+                obj("Tilt_Track", comps=[rect([0.5, 0], [0, 22], [260, 14], [0.5, 0]), skin.bar_back()], children=[
+                    obj("Tilt_Marker", comps=[rect([0.5, 0.5], [0, 0], [26, 36], [0.5, 0.5]),
+                                              skin.picture("ui_button", [0.98, 0.56, 0.1, 1], raycast_target=False,
+                                                           border_scale=0.5)])])]),
+        obj("Buttons", comps=[full], children=[
+            pad("Left", [30, 30], "left"),
+            pad("Right", [190, 30], "right"),
+            pedal("Brake", [-300, 30], [130, 130], "ui_pedal_brake", "BRAKE"),
+            pedal("Gas", [-160, 30], [120, 190], "ui_pedal_gas", "GAS"),
+        ]),
+    ])
 
 
 def canvas():
@@ -605,40 +700,49 @@ def canvas():
     anim_cash = {"type": "Animator", "states": [{"name": "cash_Anim_1", "length": 0.9, "tracks": [
         {"position": [[0, 0, 120, 0], [0.9, 0, 220, 0]], "opacity": [[0, 1], [0.9, 0]]}]}]}
     hud = [
-        label("Cash_Text", tl, [190, -40], [320, 60], "0金币", 36, (1, 0.85, 0.2, 1)),
+        # Speed lines first, under everything: they show only in slow motion.
+        obj("Speed_Lines", comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
+                                  {"type": "Image", "sprite": "ui_speed_lines", "color": [1, 1, 1, 0], "raycast_target": False},
+                                  {"type": "Speed_Lines"}]),
+        obj("Cash_Panel", comps=[ui_rect(tl, [175, -44], [290, 62]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
+                                                                                 raycast_target=False)], children=[
+            icon("Cash_Icon", [0, 0.5], [34, 0], [46, 46], "gold", (1, 0.85, 0.2, 1)),
+            label("Cash_Text", [0.5, 0.5], [24, 0], [220, 60], "0金币", 36, (1, 0.85, 0.2, 1))]),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
-        label("Drive_Time", tc, [0, -40], [240, 60], "", 44),
+        obj("Drive_Time_Panel", comps=[ui_rect(tc, [0, -44], [190, 66]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
+                                                                                     raycast_target=False)]),
+        label("Drive_Time", tc, [0, -42], [240, 60], "", 44),
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
-        label("Distance_Text", tc, [0, -100], [260, 50], "", 30),
+        label("Distance_Text", tc, [0, -104], [300, 44], "", 30),
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
-        obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
-            label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], "FUEL", 20)]),
-        obj("Timer_Frame", comps=[ui_rect(c, [0, -160], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1)),
-            label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], "PARK", 20, (0.05, 0.2, 0.05, 1))]),
-        obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
-            gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
-            label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], "x2", 22)]),
-        obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
-            label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], "HEALTH", 18, (0.05, 0.2, 0.05, 1))]),
-        button("Pause", tr, [-60, -45], [90, 70], "II", dialog_call("Pause")),
-        button("ChangeCamera", tr, [-60, -200], [90, 70], "Cam", dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1)),
+        gauge_frame("Fuel_Frame", tl, [210, -108], [290, 34], "FuelBar", (1, 0.45, 0.1, 1), "FUEL", "fuel"),
+        obj("CoinsBar", comps=[ui_rect(tl, [210, -150], [290, 30]), skin.bar_back()], children=[
+            gauge("Doublecoins", [0.5, 0.5], [0, 0], [282, 22], (1, 0.85, 0.2, 1), fill=0.0),
+            label("Doublecoins_Label", [0.5, 0.5], [0, 1], [282, 30], "x2", 20),
+            icon("CoinsBar_Icon", [0, 0.5], [-24, 0], [38, 38], "gold", (1, 0.85, 0.2, 1))]),
+        gauge_frame("Timer_Frame", c, [14, -160], [300, 32], "timerBar", (0.25, 0.9, 0.35, 1), "PARK", "flag"),
+        gauge_frame("Health_Frame", tr, [-215, -44], [250, 30], "Health_Bar", (0.3, 0.9, 0.35, 1), "HEALTH", "health"),
+        button("Pause", tr, [-52, -46], [80, 80], "", dialog_call("Pause"), (0.95, 0.55, 0.1, 1), which="pause"),
+        button("ChangeCamera", tr, [-52, -140], [80, 80], "", dialog_call("ChangeCamera"), (0.22, 0.45, 0.85, 1),
+               which="video"),
+        speedometer(br, [-235, 320]),
         button("DriveMode", br, [-80, 60], [130, 70], "Mode", [{"target": "DriveMode", "method": "ChangeDriveMode"}],
-               (0.6, 0.8, 1, 1), extra=[{"type": "GPButtonsHandler"}]),
+               (0.22, 0.45, 0.85, 1), extra=[{"type": "GPButtonsHandler"}], font=26),
     ]
     dialogs = [
         dialog("Game_Paused", "Paused", [("Resume", "Resume"), ("Restart", "Restart"), ("Home", "Home")], (0, 0, 0, 0.6)),
         dialog("Game_Completed", "Level complete!", [("Nextlevel", "Next"), ("Restart", "Restart"), ("Home", "Home")], (0.05, 0.2, 0.05, 0.7)),
         dialog("Game_Failed", "Level failed", [("Restart", "Restart"), ("Home", "Home")], (0.25, 0.02, 0.02, 0.7)),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
-                                                    {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
+                                                    {"type": "Image", "sprite": "ui_background", "color": [0.55, 0.6, 0.75, 1]}],
             children=[label("loading_Text", c, [0, 0], [500, 80], "Loading...", 48)]),
     ]
     # The on-screen wheel, pedals and buttons sit below the gauges and above nothing else.
-    controls = [{"prefab": "Drive_Controls"}] if os.path.exists(os.path.join(CONTENT, "prefabs", "Drive_Controls.json")) else []
-    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + dialogs)
+    controls = [{"prefab": "Drive_Controls"}]
+    fade = obj("Screen_Fade", comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
+                                     {"type": "Image", "color": [0.02, 0.03, 0.08, 0], "raycast_target": False},
+                                     {"type": "Fader", "watch": ["Game_Paused", "Game_Completed", "Game_Failed", "loading_Screen"]}])
+    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + dialogs + [fade])
 
 
 def car_instance(i, taxi):
