@@ -7,6 +7,7 @@
 
 #include "engine/desktop/render_common.h"
 #include "engine/desktop/renderer.h"
+#include "engine/desktop/shaders.h"
 
 namespace sc {
 
@@ -14,6 +15,15 @@ void Renderer::draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, b
                             float fill_amount, int fill_origin, int w, int h, float angle, const float* border_px) {
   if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
   if (fill_method != Image::kSimple && fill_amount <= 0) return;
+  const bool sliced = border_px && tex && tex->w > 0 && tex->h > 0;
+  const bool filled = fill_method != Image::kSimple && fill_amount < 1;
+  const int variant = (filled ? shaders::kUiFill : 0) | (sliced ? shaders::kUiSlice : 0);
+  if (variant != ui_variant_) {
+    ui_variant_ = variant;
+    uu_ = ui_uniforms_[variant];
+    glUseProgram(ui_progs_[variant]);
+    glUniform1i(uu_.tex, 0);
+  }
   glUniform4f(uu_.rect, r.min.x, r.min.y, r.width(), r.height());
   glUniform1f(uu_.angle, angle);
   glUniform2f(uu_.screen, float(w), float(h));
@@ -27,15 +37,13 @@ void Renderer::draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, b
   glUniform1f(uu_.fill_amount, fill_amount);
   glUniform1i(uu_.fill_origin, fill_origin);
   glUniform2f(uu_.size_px, r.width(), r.height());
-  if (border_px && tex && tex->w > 0 && tex->h > 0) {
+  if (sliced) {
     // border_px: the picture's borders (left, bottom, right, top) in picture pixels, then the
     // same in window pixels; borders wider than the rectangle shrink to fit it.
     float fit = std::min({1.f, r.width() / std::max(border_px[4] + border_px[6], 1e-3f),
                           r.height() / std::max(border_px[5] + border_px[7], 1e-3f)});
     glUniform4f(uu_.border_px, border_px[4] * fit, border_px[5] * fit, border_px[6] * fit, border_px[7] * fit);
     glUniform4f(uu_.border_uv, border_px[0] / tex->w, border_px[1] / tex->h, border_px[2] / tex->w, border_px[3] / tex->h);
-  } else {
-    glUniform4f(uu_.border_px, 0, 0, 0, 0);
   }
   glBindTexture(GL_TEXTURE_2D, tex ? tex->id : white_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -65,8 +73,7 @@ void Renderer::begin_ui(int, int) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(ui_prog_);
-  glUniform1i(uu_.tex, 0);
+  ui_variant_ = -1;  // the first quad picks its program
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quad_vao_);
 }

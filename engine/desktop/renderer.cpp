@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -63,16 +64,20 @@ bool software_renderer() {
 Renderer::Renderer(std::string content_dir) : content_dir_(std::move(content_dir)) {
   shadow_prog_ = gl::program(shaders::shadow_vs, shaders::shadow_fs, "shadow");
   sky_prog_ = gl::program(shaders::sky_vs, shaders::sky_fs(), "sky");
-  ui_prog_ = gl::program(shaders::ui_vs, shaders::ui_fs, "interface");
+  for (int v = 0; v < 4; ++v) {
+    ui_progs_[v] = gl::program(shaders::ui_vs, shaders::ui_fs(v).c_str(), "interface (variant " + std::to_string(v) + ")");
+    auto u = [&](const char* n) { return glGetUniformLocation(ui_progs_[v], n); };
+    ui_uniforms_[v] = {u("u_rect"),        u("u_screen"),      u("u_uv"),  u("u_color"), u("u_fill_method"),
+                       u("u_fill_amount"), u("u_fill_origin"), u("u_tex"), u("u_angle"), u("u_border_px"),
+                       u("u_border_uv"),   u("u_size_px")};
+  }
+  const bool ui_ok = ui_progs_[0] && ui_progs_[1] && ui_progs_[2] && ui_progs_[3];
   particle_prog_ = gl::program(shaders::particle_vs, shaders::particle_fs, "particle");
   // The plain lit variant stands for them all: if it builds, the others do.
-  if (!mesh_program(shaders::kLit) || !shadow_prog_ || !sky_prog_ || !ui_prog_ || !particle_prog_) return;
+  if (!mesh_program(shaders::kLit) || !shadow_prog_ || !sky_prog_ || !ui_ok || !particle_prog_) return;
   auto s = [&](const char* n) { return glGetUniformLocation(sky_prog_, n); };
   su_ = {s("u_inv_view_proj"), s("u_eye"), s("u_sky_top"), s("u_sky_horizon"), s("u_fog_color"), s("u_fog_range"),
          s("u_sun_dir"), s("u_sun_glow")};
-  auto u = [&](const char* n) { return glGetUniformLocation(ui_prog_, n); };
-  uu_ = {u("u_rect"),        u("u_screen"),      u("u_uv"),  u("u_color"), u("u_fill_method"), u("u_fill_amount"),
-         u("u_fill_origin"), u("u_tex"),         u("u_angle"), u("u_border_px"), u("u_border_uv"), u("u_size_px")};
   auto p = [&](const char* n) { return glGetUniformLocation(particle_prog_, n); };
   pu_ = {p("u_view_proj"), p("u_right"), p("u_up"), p("u_size"), p("u_color"), p("u_end_color"), p("u_soft")};
   shadow_view_proj_ = glGetUniformLocation(shadow_prog_, "u_view_proj");
@@ -144,7 +149,7 @@ Renderer::~Renderer() {
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
   for (auto& [_, p] : mesh_programs_)
     if (p.id) glDeleteProgram(p.id);
-  for (GLuint p : {shadow_prog_, sky_prog_, ui_prog_, particle_prog_})
+  for (GLuint p : {shadow_prog_, sky_prog_, particle_prog_, ui_progs_[0], ui_progs_[1], ui_progs_[2], ui_progs_[3]})
     if (p) glDeleteProgram(p);
 }
 

@@ -207,11 +207,14 @@ class Renderer {
   bool ok_ = false;
   std::string content_dir_;
   std::string language_;
-  GLuint shadow_prog_ = 0, sky_prog_ = 0, ui_prog_ = 0, particle_prog_ = 0;
+  GLuint shadow_prog_ = 0, sky_prog_ = 0, particle_prog_ = 0;
+  GLuint ui_progs_[4] = {};  // by interface variant (shaders.h)
+  UiUniforms ui_uniforms_[4]{};
+  int ui_variant_ = -1;      // the variant in use while drawing the interface
   std::map<int, MeshProgram> mesh_programs_;
   Pass pass_;
   SkyUniforms su_{};
-  UiUniforms uu_{};
+  UiUniforms uu_{};  // the variant in use's
   ParticleUniforms pu_{};
   GLint shadow_view_proj_ = -1;
   GLuint instance_vbo_ = 0;

@@ -260,12 +260,12 @@ void main() {
 }
 )";
 
-const char* const ui_fs = R"(#version 330 core
+static const char* const kUiFs = R"(
 in vec2 v_local;
 uniform vec4 u_color;
 uniform sampler2D u_tex;
 uniform vec4 u_uv;          // texture coordinates of the left/top and right/bottom edges
-uniform vec4 u_border_px;   // nine slices: left, bottom, right, top border in window pixels (0: none)
+uniform vec4 u_border_px;   // nine slices: left, bottom, right, top border in window pixels
 uniform vec4 u_border_uv;   // the same borders as fractions of the picture
 uniform vec2 u_size_px;     // the rectangle in window pixels
 uniform int u_fill_method;
@@ -273,6 +273,7 @@ uniform float u_fill_amount;
 uniform int u_fill_origin;
 out vec4 o_color;
 const float PI = 3.14159265;
+#ifdef SLICE
 // One axis of a nine-slice picture: the borders keep their size, the middle stretches.
 float slice(float t, float size, float lo_px, float hi_px, float lo_uv, float hi_uv) {
   float px = t * size;
@@ -281,8 +282,10 @@ float slice(float t, float size, float lo_px, float hi_px, float lo_uv, float hi
   float mid = max(size - lo_px - hi_px, 1e-4);
   return lo_uv + (px - lo_px) / mid * (1.0 - lo_uv - hi_uv);
 }
+#endif
 void main() {
   float x = v_local.x, y = 1.0 - v_local.y;  // y up inside the rectangle
+#ifdef FILL
   if (u_fill_method == 1) {
     if (u_fill_origin == 0 ? x > u_fill_amount : x < 1.0 - u_fill_amount) discard;
   } else if (u_fill_method == 2) {
@@ -293,11 +296,12 @@ void main() {
     float a = mod(start - atan(y - 0.5, x - 0.5), 2.0 * PI);
     if (a > u_fill_amount * 2.0 * PI) discard;
   }
+#endif
   vec2 t = vec2(x, y);
-  if (u_border_px != vec4(0.0)) {
-    t.x = slice(x, u_size_px.x, u_border_px.x, u_border_px.z, u_border_uv.x, u_border_uv.z);
-    t.y = slice(y, u_size_px.y, u_border_px.y, u_border_px.w, u_border_uv.y, u_border_uv.w);
-  }
+#ifdef SLICE
+  t.x = slice(x, u_size_px.x, u_border_px.x, u_border_px.z, u_border_uv.x, u_border_uv.z);
+  t.y = slice(y, u_size_px.y, u_border_px.y, u_border_px.w, u_border_uv.y, u_border_uv.w);
+#endif
   // u_uv maps the rectangle's left/bottom .. right/top onto the picture's rows as stored.
   vec2 uv = vec2(mix(u_uv.x, u_uv.z, t.x), mix(u_uv.w, u_uv.y, t.y));
   o_color = u_color * texture(u_tex, uv);
@@ -359,5 +363,12 @@ std::string mesh_fs(int variant) {
 }
 
 const char* sky_fs() { return sky_fs_text.c_str(); }
+
+std::string ui_fs(int variant) {
+  std::string s = "#version 330 core\n";
+  if (variant & kUiFill) s += "#define FILL 1\n";
+  if (variant & kUiSlice) s += "#define SLICE 1\n";
+  return s + kUiFs;
+}
 
 }  // namespace sc::shaders

@@ -21,7 +21,10 @@ extern const char* const sky_vs;
 const char* sky_fs();
 // Interface quads: pictures (nine-sliced when they have borders), text, fills.
 extern const char* const ui_vs;
-extern const char* const ui_fs;
+std::string ui_fs(int variant);
+// Interface program variants: partly filled, nine-sliced (a plain quad needs neither).
+constexpr int kUiFill = 1;
+constexpr int kUiSlice = 2;
 // Camera-facing particles that change colour and size over their lives.
 extern const char* const particle_vs;
 extern const char* const particle_fs;

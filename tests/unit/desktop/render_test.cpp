@@ -119,3 +119,33 @@ TEST_F(DesktopTest, WaterMirrorsTheSkyAndTheSunShowsWhereItIs) {
 
 }  // namespace
 }  // namespace sc
+
+namespace sc {
+namespace {
+
+// A nine-sliced panel keeps its border the same width on every side however it is stretched; the
+// same picture stretched whole thickens its rim along the longer side.
+TEST_F(DesktopTest, NineSlicedPictureKeepsItsBorderWhateverItsShape) {
+  Object* o = overlay_image({240, 160}, {800, 400}, {1, 1, 1, 1});  // window x 120..520, y 80..280
+  auto* img = o->get_component<Image>();
+  img->sprite = "ui_panel";
+  // The rim: from the window edge inwards, the run of darker pixels before the light face.
+  auto rim = [&](int x0, int y0, int dx, int dy) {
+    int n = 0, x = x0, y = y0;
+    while (at(x, y).r < 50) x += dx, y += dy;  // outside the rounded corner
+    for (; n < 60 && at(x, y).r < 230; ++n) x += dx, y += dy;
+    return n;
+  };
+  img->border = {20, 20, 20, 20};
+  img->border_scale = 4;
+  frame();
+  const int left = rim(110, 180, 1, 0), top = rim(320, 70, 0, 1);
+  EXPECT_GT(left, 3);
+  EXPECT_NEAR(left, top, 1) << "the same rim on the long and the short side";
+  img->border = {0, 0, 0, 0};
+  frame();
+  EXPECT_GT(rim(110, 180, 1, 0), rim(320, 70, 0, 1) + 2) << "stretched whole, the rim is wider across the width";
+}
+
+}  // namespace
+}  // namespace sc
