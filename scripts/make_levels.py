@@ -709,9 +709,10 @@ def canvas():
             icon("Cash_Icon", [0, 0.5], [34, 0], [46, 46], "gold", (1, 0.85, 0.2, 1)),
             label("Cash_Text", [0.5, 0.5], [24, 0], [220, 60], "0金币", 36, (1, 0.85, 0.2, 1))]),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
-        obj("Drive_Time_Panel", comps=[ui_rect(tc, [0, -44], [190, 66]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
-                                                                                     raycast_target=False)]),
-        label("Drive_Time", tc, [0, -42], [240, 60], "", 44),
+        obj("Drive_Time_Panel", comps=[ui_rect(tc, [0, -44], [200, 66]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
+                                                                                     raycast_target=False)], children=[
+            icon("Drive_Time_Icon", [0, 0.5], [32, 0], [40, 40], "clock")]),
+        label("Drive_Time", tc, [18, -42], [160, 60], "", 44),
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
         label("Distance_Text", tc, [0, -104], [300, 44], "", 30),
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),

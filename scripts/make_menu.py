@@ -410,7 +410,7 @@ def display():
         obj("Ramp", [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.62, 0.67, 0.76, 1]}],
             position=[0, 0.15, 0], scale=[6.5, 0.3, 6.5], children=[
                 obj("Ramp_Ring", [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.98, 0.56, 0.1, 1],
-                                   "cast_shadows": False}], position=[0, 0.02, 0], scale=[1.03, 0.98, 1.03])]),
+                                   "cast_shadows": False}], position=[0, -0.06, 0], scale=[1.03, 0.98, 1.03])]),
         obj("Display_Light", [{"type": "Light", "light_type": 1, "intensity": 1.6, "range": 14}],
             position=[0, 5, -3], active=False),
         obj("Car_Models", [], [car_model(i) for i in range(len(CARS))], rotation=[0, 215, 0]),

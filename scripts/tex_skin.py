@@ -253,6 +253,13 @@ def check(x, y):
     return poly(x, y, [(0.14, 0.52), (0.26, 0.4), (0.42, 0.56), (0.76, 0.2), (0.88, 0.32), (0.42, 0.8)])
 
 
+def clock(x, y):
+    face = ring(x, y, 0.5, 0.52, 0.3, 0.39)
+    knob = box(x, y, 0.44, 0.04, 0.56, 0.12)
+    hands = max(box(x, y, 0.47, 0.3, 0.53, 0.55), poly(x, y, [(0.47, 0.5), (0.53, 0.55), (0.7, 0.68), (0.66, 0.72)]))
+    return max(face, knob, hands)
+
+
 def flag_icon(x, y):
     pole = box(x, y, 0.16, 0.12, 0.22, 0.9)
     cloth = box(x, y, 0.22, 0.14, 0.84, 0.52)
@@ -267,6 +274,7 @@ ICONS = {
     "ui_icon_pause": pause, "ui_icon_play": play, "ui_icon_home": home, "ui_icon_restart": restart,
     "ui_icon_fuel": fuel, "ui_icon_health": health, "ui_icon_video": video, "ui_icon_star": star,
     "ui_icon_shop": cart, "ui_icon_close": close, "ui_icon_check": check, "ui_icon_flag": flag_icon,
+    "ui_icon_clock": clock,
 }
 
 

@@ -17,7 +17,8 @@ void Renderer::draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, b
   if (fill_method != Image::kSimple && fill_amount <= 0) return;
   const bool sliced = border_px && tex && tex->w > 0 && tex->h > 0;
   const bool filled = fill_method != Image::kSimple && fill_amount < 1;
-  const int variant = (filled ? shaders::kUiFill : 0) | (sliced ? shaders::kUiSlice : 0);
+  int variant = (filled ? shaders::kUiFill : 0) | (sliced ? shaders::kUiSlice : 0);
+  if (!ui_program(variant)) variant = 0;
   if (variant != ui_variant_) {
     ui_variant_ = variant;
     uu_ = ui_uniforms_[variant];

@@ -64,14 +64,8 @@ bool software_renderer() {
 Renderer::Renderer(std::string content_dir) : content_dir_(std::move(content_dir)) {
   shadow_prog_ = gl::program(shaders::shadow_vs, shaders::shadow_fs, "shadow");
   sky_prog_ = gl::program(shaders::sky_vs, shaders::sky_fs(), "sky");
-  for (int v = 0; v < 4; ++v) {
-    ui_progs_[v] = gl::program(shaders::ui_vs, shaders::ui_fs(v).c_str(), "interface (variant " + std::to_string(v) + ")");
-    auto u = [&](const char* n) { return glGetUniformLocation(ui_progs_[v], n); };
-    ui_uniforms_[v] = {u("u_rect"),        u("u_screen"),      u("u_uv"),  u("u_color"), u("u_fill_method"),
-                       u("u_fill_amount"), u("u_fill_origin"), u("u_tex"), u("u_angle"), u("u_border_px"),
-                       u("u_border_uv"),   u("u_size_px")};
-  }
-  const bool ui_ok = ui_progs_[0] && ui_progs_[1] && ui_progs_[2] && ui_progs_[3];
+  // The plain interface program stands for its variants, which are made when first drawn.
+  const bool ui_ok = ui_program(0) != 0;
   particle_prog_ = gl::program(shaders::particle_vs, shaders::particle_fs, "particle");
   // The plain lit variant stands for them all: if it builds, the others do.
   if (!mesh_program(shaders::kLit) || !shadow_prog_ || !sky_prog_ || !ui_ok || !particle_prog_) return;
@@ -151,6 +145,18 @@ Renderer::~Renderer() {
     if (p.id) glDeleteProgram(p.id);
   for (GLuint p : {shadow_prog_, sky_prog_, particle_prog_, ui_progs_[0], ui_progs_[1], ui_progs_[2], ui_progs_[3]})
     if (p) glDeleteProgram(p);
+}
+
+GLuint Renderer::ui_program(int variant) {
+  if (ui_progs_[variant] || ui_failed_[variant]) return ui_progs_[variant];
+  GLuint p = gl::program(shaders::ui_vs, shaders::ui_fs(variant).c_str(), "interface (variant " + std::to_string(variant) + ")");
+  ui_failed_[variant] = p == 0;
+  ui_progs_[variant] = p;
+  auto u = [&](const char* n) { return glGetUniformLocation(p, n); };
+  ui_uniforms_[variant] = {u("u_rect"),        u("u_screen"),      u("u_uv"),  u("u_color"), u("u_fill_method"),
+                           u("u_fill_amount"), u("u_fill_origin"), u("u_tex"), u("u_angle"), u("u_border_px"),
+                           u("u_border_uv"),   u("u_size_px")};
+  return p;
 }
 
 void Renderer::set_samples(int samples) { samples_ = std::clamp(samples, 1, max_samples_); }

@@ -193,6 +193,7 @@ class Renderer {
   void draw_sky(const Mat4& view_proj, const Vec3& cam_pos, const Lighting& lit);
   void draw_particles(const Mat4& view_proj, const Mat4& cam_pose, const Frustum& view);
   // render_ui.cpp
+  GLuint ui_program(int variant);  // 0 when it does not build (logged once)
   // The index of the last overlay item that hides the whole window (nothing under it shows), or
   // -1 when there is none.
   int covering_item(const std::vector<const UiDrawItem*>& items, int w, int h);
@@ -208,7 +209,8 @@ class Renderer {
   std::string content_dir_;
   std::string language_;
   GLuint shadow_prog_ = 0, sky_prog_ = 0, particle_prog_ = 0;
-  GLuint ui_progs_[4] = {};  // by interface variant (shaders.h)
+  GLuint ui_progs_[4] = {};  // by interface variant (shaders.h), made when first needed
+  bool ui_failed_[4] = {};
   UiUniforms ui_uniforms_[4]{};
   int ui_variant_ = -1;      // the variant in use while drawing the interface
   std::map<int, MeshProgram> mesh_programs_;
