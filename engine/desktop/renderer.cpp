@@ -172,13 +172,16 @@ size_t Renderer::target_bytes() const {
 }
 
 void Renderer::make_target(int w, int h) {
-  if (fbo_ && w == fbo_w_ && h == fbo_h_ && samples_ == fbo_samples_) return;
+  // Above about 2560 x 1440 four samples of colour and depth would cost a quarter of a gigabyte:
+  // two do there.
+  const int samples = size_t(w) * h > 3'700'000 ? std::min(samples_, 2) : samples_;
+  if (fbo_ && w == fbo_w_ && h == fbo_h_ && samples == fbo_samples_) return;
   if (!fbo_) {
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &color_rb_);
     glGenRenderbuffers(1, &depth_rb_);
   }
-  const int n = samples_ > 1 ? samples_ : 0;
+  const int n = samples > 1 ? samples : 0;
   glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
@@ -205,7 +208,7 @@ void Renderer::make_target(int w, int h) {
   }
   fbo_w_ = w;
   fbo_h_ = h;
-  fbo_samples_ = samples_;
+  fbo_samples_ = samples;
 }
 
 void Renderer::draw(World& world, int w, int h, const UiSystem* ui) {
