@@ -168,10 +168,11 @@ def top_bar():
         button("Store", "Shop", rect((1, 0.5), pos=(-20, 0), size=(190, 64), pivot=(1, 0.5)), GREEN, clicked("Store"),
                icon="shop"),
         # The car shop's buy button: it belongs to the bar but stands on the car screen, right side.
-        obj("BuyBtnNew", [rect((1, 0), pos=(-30, -470), size=(300, 110), pivot=(1, 0)), skin.button_face(ORANGE),
-                          {"type": "Button", **skin.BUTTON_TINTS, "disabled_color": [0.62, 0.66, 0.72, 0.9]}], [
+        # A light button, so that shown as not clickable (in the garage) it greys instead of browning.
+        obj("BuyBtnNew", [rect((1, 0), pos=(-30, -470), size=(300, 110), pivot=(1, 0)), skin.button_face(WHITE),
+                          {"type": "Button", **skin.BUTTON_TINTS, "disabled_color": [0.7, 0.74, 0.8, 0.85]}], [
             obj("BuyBtn_Icon", [rect((0, 0.5), pos=(20, 3), size=(50, 50), pivot=(0, 0.5)), skin.icon("gold", GOLD)]),
-            label("BuyBtn_Label", "", rect((0, 0), (1, 1), pos=(30, 3), size=(-70, 0)), 30, WHITE, shadow=True)],
+            label("BuyBtn_Label", "", rect((0, 0), (1, 1), pos=(30, 3), size=(-70, 0)), 30, INK)],
             active=False),
     ])
 

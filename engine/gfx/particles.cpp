@@ -42,7 +42,7 @@ const Preset kPresets[] = {
     {"fire", 40, 0.7f, 2.2f, 1.1f, {1, 0.8f, 0.3f, 0.9f}, -0.15f, EmitterShape::sphere, {1, 1, 1}, 0, 0,
      Color{0.9f, 0.2f, 0.05f, 0}, 0.3f, true},
     // Dust kicked up by the wheels: tan puffs that spread and thin out.
-    {"dust", 0, 1.1f, 1.4f, 0.5f, {0.72f, 0.64f, 0.52f, 0.45f}, -0.02f, EmitterShape::point, {1, 1, 1}, 0, 0,
+    {"dust", 0, 1.1f, 1.4f, 0.5f, {0.72f, 0.64f, 0.52f, 0.3f}, -0.02f, EmitterShape::point, {1, 1, 1}, 0, 0,
      Color{0.78f, 0.72f, 0.62f, 0}, 2.0f, false, true},
     // A short burst of glints where a pick-up was taken.
     {"sparkle", 0, 0.6f, 3.5f, 0.28f, {1, 0.95f, 0.6f, 1}, 0.2f, EmitterShape::sphere, {1, 1, 1}, 40, 0.05f,

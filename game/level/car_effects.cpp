@@ -41,6 +41,7 @@ void Car_Effects::start() {
   if (sc::Object* o = object()->find_child("Dust")) dust_ = o->get_component<sc::ParticleEmitter>();
   for (const char* n : {"Skid_L", "Skid_R"})
     if (sc::Object* o = object()->find_child(n)) skids_.push_back(o->get_component<sc::TrailMarks>());
+  for (const char* n : {"Wheel_2", "Wheel_3"}) rear_wheels_.push_back(object()->find_child(n));
 }
 
 void Car_Effects::set_loops(bool on) {
@@ -101,8 +102,14 @@ void Car_Effects::late_update() {
     s->volume = 0.5f * w * w;
   }
   if (sc::ParticleEmitter* d = dust_.get()) d->set_rate(slide_ > 0.2f ? dust_rate * slide_ : 0.f);
-  for (auto& r : skids_)
-    if (sc::TrailMarks* t = r.get()) t->emitting = grounded && slide_ > 0.35f;
+  for (size_t k = 0; k < skids_.size(); ++k) {
+    sc::TrailMarks* t = skids_[k].get();
+    if (!t) continue;
+    t->emitting = grounded && slide_ > 0.35f;
+    // The marks start where the tyre touches the ground: under the wheel, whatever the springs do.
+    sc::Object* wheel = k < rear_wheels_.size() ? rear_wheels_[k].get() : nullptr;
+    if (wheel) t->transform().set_position(wheel->transform.position() - transform().up() * car->wheel_radius);
+  }
 }
 
 void Car_Effects::on_trigger_enter(sc::Collider& other) {

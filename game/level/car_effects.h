@@ -6,7 +6,7 @@
 // It sits on the car's root beside its Vehicle_Controller and finds its pieces among the car's
 // children by name: "Engine_Rev_0" ... (engine loops recorded at rising revs, crossfaded),
 // "Tyre_Squeal" and "Wind" (loops), "Dust" (a particle emitter), "Skid_L" and "Skid_R" (trail
-// marks at the rear wheels). Missing pieces are simply not used.
+// marks, kept under the rear wheels "Wheel_2" and "Wheel_3"). Missing pieces are simply not used.
 #include <string>
 #include <vector>
 
@@ -53,6 +53,7 @@ class Car_Effects : public sc::Component {
   sc::Ref<sc::AudioSource> squeal_, wind_;
   sc::Ref<sc::ParticleEmitter> dust_;
   std::vector<sc::Ref<sc::TrailMarks>> skids_;
+  std::vector<sc::Ref<sc::Object>> rear_wheels_;  // "Wheel_2", "Wheel_3": where the marks are laid
   float slide_ = 0, revs_ = 0;
 };
 
