@@ -49,6 +49,8 @@ MATERIALS = {
     "Car_Paint": {"color": [1, 1, 1, 1], "specular": 0.35},
     "Car_Headlamp": {"color": [1, 0.98, 0.9, 1], "emissive": [0.9, 0.88, 0.8, 1], "specular": 0.1},
     "Car_Taillamp": {"color": [0.55, 0.05, 0.04, 1], "emissive": [0.45, 0.03, 0.02, 1], "specular": 0.1},
+    "Gold": {"color": [1, 1, 1, 1], "emissive": [0.25, 0.17, 0.0, 1], "specular": 0.8},
+    "Gem": {"color": [1, 1, 1, 1], "emissive": [0.05, 0.3, 0.12, 1], "specular": 0.9},
     "Skid_Marks": {"color": [0.06, 0.06, 0.07, 0.55], "transparent": True, "specular": 0},
     "Car_Brakelamp": {"color": [1, 0.15, 0.1, 1], "emissive": [1, 0.12, 0.06, 1], "specular": 0.1},
 }
@@ -200,13 +202,13 @@ def prefabs():
     for i, c in enumerate(CARS):
         p[f"Car_{i}"] = car_prefab(i, c)
     p["Coin"] = obj("Coin", tag="coins", comps=[{"type": "SphereCollider", "radius": 1.0, "is_trigger": True}], children=[
-        obj("Coin_Shape", pos=[0, 0, 0], rot=[90, 0, 0], scale=[1.1, 0.15, 1.1], comps=[mesh("cylinder", [1, 0.8, 0.1, 1])])])
+        obj("Coin_Shape", pos=[0, 0, 0], scale=[1.2, 1.2, 1.2], comps=[mesh("Coin", material="Gold")])])
     p["Multiplier"] = obj("Multiplier", tag="coinscheck", comps=[{"type": "SphereCollider", "radius": 1.2, "is_trigger": True}], children=[
-        obj("Multiplier_Shape", scale=1.4, comps=[mesh("sphere", [0.2, 1, 0.4, 1])])])
+        obj("Multiplier_Shape", scale=1.5, comps=[mesh("Gem", material="Gem")])])
     p["FuelCan"] = obj("FuelCan", tag="Fuel", comps=[box_col([1.6, 2, 1.6], trigger=True)], children=[
-        obj("FuelCan_Shape", scale=[0.8, 1.1, 0.5], comps=[mesh("box", [0.9, 0.1, 0.1, 1])])])
+        obj("FuelCan_Shape", rot=[0, 30, 0], scale=[1.3, 1.3, 1.3], comps=[mesh("Fuel_Can", material="Car_Paint")])])
     p["Barrel"] = obj("Barrel", tag="Obstacle", comps=[box_col([1.2, 1.4, 1.2], trigger=True)], children=[
-        obj("Barrel_Shape", scale=[1, 1.3, 1], comps=[mesh("cylinder", [0.9, 0.45, 0.05, 1])])])
+        obj("Barrel_Shape", scale=[1.05, 1.35, 1.05], comps=[mesh("Barrel", material="Car_Paint")])])
     # A blown obstacle: a flash of fire, flames that die down, then smoke rising and spreading.
     p["Explosion"] = obj("Explosion", comps=[{"type": "ParticleEmitter", "preset": "explosion", "destroy_after": 4},
                                              {"type": "Light", "light_type": 1, "color": [1, 0.6, 0.2, 1], "range": 12, "intensity": 3}],
@@ -776,9 +778,9 @@ def section_pivots():
         cx, cz = point[0] + fx * CAMERA_REACH, point[2] + fz * CAMERA_REACH
         # The decoration the section turns: an arch over the jump, already at its section angle.
         kids.append(obj(f"Section_{s}", pos=[cx, point[1] - 4, cz], rot=rot, children=[
-            obj("Arch_L", pos=[-12, 6, 0], scale=[1, 12, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])]),
-            obj("Arch_R", pos=[12, 6, 0], scale=[1, 12, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])]),
-            obj("Arch_Top", pos=[0, 12.5, 0], scale=[25, 1, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])])]))
+            obj("Arch_L", pos=[-12, 6, 0], scale=[1.2, 12, 1.2], comps=[mesh("Gate_Post", material="Scenery")]),
+            obj("Arch_R", pos=[12, 6, 0], scale=[1.2, 12, 1.2], comps=[mesh("Gate_Post", material="Scenery")]),
+            obj("Arch_Top", pos=[0, 12.5, 0], scale=[25, 1.2, 1], comps=[mesh("box", material="Finish_Line")])]))
     return obj("Section_Pivots", children=kids)
 
 

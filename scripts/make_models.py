@@ -480,7 +480,69 @@ def gate_post():
     return m
 
 
+GOLD = (1.0, 0.78, 0.15)
+FUEL_RED = (0.85, 0.12, 0.08)
+
+
+def coin():
+    """A coin 1 m across standing on its edge (its face towards +z and -z), a raised rim and a
+    star stamped on both faces."""
+    m = Mesh()
+    seg = 18
+    ring = lambda k, r, z: (r * math.sin(2 * math.pi * k / seg), r * math.cos(2 * math.pi * k / seg), z)
+    for k in range(seg):
+        m.face(shade(GOLD, 0.85), [ring(k, 0.5, -0.06), ring(k + 1, 0.5, -0.06), ring(k + 1, 0.5, 0.06), ring(k, 0.5, 0.06)],
+               outward=(0, 0, 0))
+        for z in (0.06, -0.06):
+            m.face(GOLD, [ring(k, 0.5, z), ring(k + 1, 0.5, z), ring(k + 1, 0.38, z), ring(k, 0.38, z)], outward=(0, 0, -z))
+            m.face(shade(GOLD, 0.92), [(0, 0, z * 0.7), ring(k, 0.38, z * 0.7), ring(k + 1, 0.38, z * 0.7)], outward=(0, 0, -z))
+    for z in (0.045, -0.045):  # the star
+        for k in range(5):
+            a0, a1, a2 = [2 * math.pi * (k + d) / 5 for d in (-0.5, 0, 0.5)]
+            tip = (0.3 * math.sin(a1), 0.3 * math.cos(a1), z * 1.4)
+            l = (0.12 * math.sin(a0), 0.12 * math.cos(a0), z * 1.4)
+            r = (0.12 * math.sin(a2), 0.12 * math.cos(a2), z * 1.4)
+            m.face(shade(GOLD, 1.12), [l, tip, r], outward=(0, 0, -z))
+            m.face(shade(GOLD, 1.12), [(0, 0, z * 1.4), l, r], outward=(0, 0, -z))
+    return m
+
+
+def fuel_can():
+    """A jerrycan about 1 m tall: a red box with a pressed cross, a handle and a spout."""
+    m = Mesh()
+    m.box((0, 0, 0), (0.7, 0.9, 0.36), FUEL_RED)
+    for side in (-1, 1):
+        m.box((0, -0.02, side * 0.185), (0.5, 0.09, 0.02), shade(FUEL_RED, 0.7))
+        m.box((0, -0.02, side * 0.185), (0.09, 0.6, 0.02), shade(FUEL_RED, 0.7))
+    m.box((-0.05, 0.52, 0), (0.42, 0.1, 0.12), shade(FUEL_RED, 0.8))
+    m.box((0.26, 0.52, 0), (0.12, 0.18, 0.12), TRIM)
+    m.box((0.33, 0.64, 0), (0.08, 0.12, 0.08), (0.9, 0.8, 0.2))
+    return m
+
+
+def gem():
+    """The multiplier: a cut gem 1 m tall, wide crown over a pointed base."""
+    m = Mesh()
+    seg = 8
+    lathe(m, [(0.0, -0.5), (0.5, 0.1), (0.34, 0.42), (0.0, 0.5)], seg, [(0.2, 0.9, 0.45), (0.45, 1.0, 0.62), (0.7, 1.0, 0.8)],
+          seam_colors=[(0.14, 0.75, 0.36), (0.36, 0.9, 0.52), (0.6, 0.95, 0.72)])
+    return m
+
+
+def barrel():
+    """An oil drum 1 m across and 1 m tall (scaled in the scene) with two raised bands and a lid."""
+    m = Mesh()
+    drum = (0.9, 0.42, 0.05)
+    lathe(m, [(0.46, -0.5), (0.5, -0.46), (0.5, -0.2), (0.52, -0.18), (0.52, -0.12), (0.5, -0.1), (0.5, 0.1),
+              (0.52, 0.12), (0.52, 0.18), (0.5, 0.2), (0.5, 0.46), (0.44, 0.5), (0.0, 0.5)], 14,
+          [drum, drum, shade(drum, 0.8), shade(drum, 0.8), shade(drum, 0.8), drum, shade(drum, 0.8), shade(drum, 0.8),
+           shade(drum, 0.8), drum, drum, shade(drum, 0.9)])
+    m.box((0.2, 0.505, 0.1), (0.1, 0.02, 0.1), TRIM)
+    return m
+
+
 PROPS = {
+    "Coin": coin, "Fuel_Can": fuel_can, "Gem": gem, "Barrel": barrel,
     "Pillar": pillar, "Pillar_Cap": pillar_cap,
     "Tree_Pine": tree_pine, "Tree_Pine_Far": lambda: tree_pine(True),
     "Tree_Round": tree_round, "Tree_Round_Far": lambda: tree_round(True),
