@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cars import CLEARANCE, SHAPES, cabin, wheel_layout  # noqa: E402
+from cars import CLEARANCE, SHAPES, cabin, wheel_layout, belt as belt_line  # noqa: E402
 from gltf import Mesh, write_glb  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -117,12 +117,16 @@ def mirrors(m, paint, hw, y, z):
 # ----------------------------------------------------------------------------- the six cars
 
 
-def car_cab(i):
+def begin(i):
+    """What every car's builder starts from: its shape, sizes, half-width, belt line and paint,
+    and empty meshes for the body, the head lamps and the tail lamps."""
     s = SHAPES[i]
     w, h, l = s["size"]
-    hw, belt = w / 2, CLEARANCE + h
-    paint = tuple(s["paint"])
-    m, head, tail = Mesh(), Mesh(), Mesh()
+    return s, w, h, l, w / 2, belt_line(i), tuple(s["paint"]), Mesh(), Mesh(), Mesh()
+
+
+def car_cab(i):
+    s, w, h, l, hw, belt, paint, m, head, tail = begin(i)
     lower_body(m, paint, [(-l / 2, hw - 0.07, 0.52, belt - 0.06), (-l / 2 + 0.15, hw, 0.42, belt),
                           (l / 2 - 0.45, hw, 0.42, belt), (l / 2 - 0.1, hw - 0.03, 0.44, belt - 0.1),
                           (l / 2, hw - 0.1, 0.5, belt - 0.17)])
@@ -150,11 +154,7 @@ def car_cab(i):
 
 
 def car_pickup(i):
-    s = SHAPES[i]
-    w, h, l = s["size"]
-    hw, belt = w / 2, CLEARANCE + h
-    paint = tuple(s["paint"])
-    m, head, tail = Mesh(), Mesh(), Mesh()
+    s, w, h, l, hw, belt, paint, m, head, tail = begin(i)
     lower_body(m, paint, [(-l / 2, hw, 0.44, belt), (l / 2 - 0.4, hw, 0.42, belt),
                           (l / 2 - 0.08, hw - 0.03, 0.44, belt - 0.12), (l / 2, hw - 0.1, 0.5, belt - 0.18)])
     cab = Cabin(*cabin(i), hw - 0.05, hw - 0.16)
@@ -180,11 +180,7 @@ def car_pickup(i):
 
 
 def car_muscle(i):
-    s = SHAPES[i]
-    w, h, l = s["size"]
-    hw, belt = w / 2, CLEARANCE + h
-    paint = tuple(s["paint"])
-    m, head, tail = Mesh(), Mesh(), Mesh()
+    s, w, h, l, hw, belt, paint, m, head, tail = begin(i)
     lower_body(m, paint, [(-l / 2, hw - 0.05, 0.5, belt - 0.02), (-l / 2 + 0.2, hw, 0.42, belt + 0.02),
                           (-0.5, hw + 0.02, 0.42, belt), (l / 2 - 0.3, hw, 0.42, belt - 0.04),
                           (l / 2, hw - 0.06, 0.46, belt - 0.12)], chamfer=0.06)
@@ -211,11 +207,7 @@ def car_muscle(i):
 
 
 def car_van(i):
-    s = SHAPES[i]
-    w, h, l = s["size"]
-    hw, belt = w / 2, CLEARANCE + h
-    paint = tuple(s["paint"])
-    m, head, tail = Mesh(), Mesh(), Mesh()
+    s, w, h, l, hw, belt, paint, m, head, tail = begin(i)
     lower_body(m, paint, [(-l / 2, hw, 0.44, belt), (l / 2 - 0.45, hw, 0.42, belt),
                           (l / 2 - 0.08, hw - 0.03, 0.44, belt - 0.1), (l / 2, hw - 0.08, 0.5, belt - 0.2)])
     # The tall box: panels behind the doors, glass in front; a raked windscreen.
@@ -255,11 +247,7 @@ def tyre_ring(m, cx, cy, cz, r, width, segments=16, color=RUBBER):
 
 
 def car_offroad(i):
-    s = SHAPES[i]
-    w, h, l = s["size"]
-    hw, belt = w / 2, CLEARANCE + h + 0.08
-    paint = tuple(s["paint"])
-    m, head, tail = Mesh(), Mesh(), Mesh()
+    s, w, h, l, hw, belt, paint, m, head, tail = begin(i)
     lower_body(m, paint, [(-l / 2 + 0.05, hw, 0.5, belt), (l / 2 - 0.3, hw, 0.5, belt),
                           (l / 2 - 0.05, hw - 0.02, 0.52, belt - 0.08)], chamfer=0.05)
     cab = Cabin(*cabin(i), hw - 0.04, hw - 0.1)
@@ -288,11 +276,7 @@ def car_offroad(i):
 
 
 def car_sports(i):
-    s = SHAPES[i]
-    w, h, l = s["size"]
-    hw, belt = w / 2, CLEARANCE + h
-    paint = tuple(s["paint"])
-    m, head, tail = Mesh(), Mesh(), Mesh()
+    s, w, h, l, hw, belt, paint, m, head, tail = begin(i)
     # A wedge: a low sharp nose rising to wide hips behind the doors.
     lower_body(m, paint, [(-l / 2, hw - 0.08, 0.45, belt - 0.02), (-l / 2 + 0.35, hw + 0.02, 0.4, belt + 0.04),
                           (-0.6, hw + 0.02, 0.4, belt), (0.6, hw - 0.04, 0.4, belt - 0.08),

@@ -14,30 +14,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png import write_png  # noqa: E402
 import tex_skin  # noqa: E402
+from paint import coverage, over, to_bytes  # noqa: E402
 import tex_world  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TEXTURES = os.path.join(ROOT, "content", "textures")
-
-
-
-
-def coverage(d, edge):
-    """How much of a pixel at distance d from the centre lies inside radius `edge` (soft edge)."""
-    return max(0.0, min(1.0, edge - d + 0.5))
-
-
-def over(top, bottom):
-    """Colour `top` (straight alpha, 0..1) laid over `bottom`."""
-    ta, ba = top[3], bottom[3]
-    a = ta + ba * (1 - ta)
-    if a <= 0:
-        return (0, 0, 0, 0)
-    return tuple((top[i] * ta + bottom[i] * ba * (1 - ta)) / a for i in range(3)) + (a,)
-
-
-def to_bytes(c):
-    return tuple(int(round(max(0.0, min(1.0, v)) * 255)) for v in c)
 
 
 def knob(size=64):
