@@ -91,13 +91,14 @@ def background(w=64, h=256, top=(0.36, 0.64, 0.96), bottom=(0.9, 0.95, 1.0)):
     return w, h, pixel
 
 
-# ----------------------------------------------------------------------------- icons (64 x 64, white)
+# ----------------------------------------------------------------------------- icons (128 x 128, white)
 
 
-def icon(draw, size=64):
-    """An icon from a coverage function of (x, y) in a 0..1 square (y down)."""
+def icon(draw, size=128):
+    """An icon from a coverage function of (x, y) in a 0..1 square (y down), large enough to stay
+    sharp on a 4K window."""
     def pixel(x, y):
-        s = 3  # 3 x 3 samples a pixel for smooth edges
+        s = 2  # 2 x 2 samples a pixel for smooth edges
         a = 0.0
         for i in range(s):
             for j in range(s):
