@@ -165,7 +165,8 @@ void Renderer::set_shadow_size(int texels) { shadow_size_ = std::clamp(texels, 1
 
 size_t Renderer::target_bytes() const {
   size_t px = size_t(fbo_w_) * fbo_h_;
-  size_t frame = px * 8 * std::max(1, fbo_samples_);  // colour and depth-stencil, 4 bytes each
+  // Colour and (once a camera has drawn) depth-stencil, 4 bytes each a sample.
+  size_t frame = px * (depth_ready_ ? 8 : 4) * std::max(1, fbo_samples_);
   if (resolve_fbo_) frame += px * 4;
   size_t shadow = shadow_fbo_ ? size_t(shadow_made_size_) * shadow_made_size_ * 4 : 0;
   return frame + shadow;
@@ -184,11 +185,15 @@ void Renderer::make_target(int w, int h) {
   const int n = samples > 1 ? samples : 0;
   glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+  fbo_w_ = w;
+  fbo_h_ = h;
+  fbo_samples_ = samples;
+  if (depth_ready_) {
+    depth_ready_ = false;
+    ensure_depth();
+  }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::error("frame buffer incomplete");
   if (n) {
     // The resolved picture: colour only, kept for presenting and reading back.
@@ -206,9 +211,16 @@ void Renderer::make_target(int w, int h) {
     glDeleteRenderbuffers(1, &resolve_rb_);
     resolve_fbo_ = resolve_rb_ = 0;
   }
-  fbo_w_ = w;
-  fbo_h_ = h;
-  fbo_samples_ = samples;
+}
+
+void Renderer::ensure_depth() {
+  if (depth_ready_) return;
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, fbo_samples_ > 1 ? fbo_samples_ : 0, GL_DEPTH24_STENCIL8, fbo_w_,
+                                   fbo_h_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+  depth_ready_ = true;
 }
 
 void Renderer::draw(World& world, int w, int h, const UiSystem* ui) {
@@ -293,6 +305,7 @@ void Renderer::draw_camera(World& world, Camera& cam, int w, int h) {
   const Vec3 cam_pos = Vec3(cam_pose[3]);
   const Frustum view = Frustum::of(view_proj);
 
+  ensure_depth();
   collect_drawables(cam_pos);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

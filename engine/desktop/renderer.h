@@ -171,6 +171,9 @@ class Renderer {
 
   // renderer.cpp
   void make_target(int w, int h);
+  // The frame's depth buffer, made the first time a camera draws (a menu under a full-window
+  // picture never needs one).
+  void ensure_depth();
   void draw_camera(World& world, Camera& cam, int w, int h);
   Lighting lighting_for(const Environment& env) const;
   // render_assets.cpp
@@ -239,6 +242,7 @@ class Renderer {
   GLuint fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;
   GLuint resolve_fbo_ = 0, resolve_rb_ = 0;
   int fbo_w_ = 0, fbo_h_ = 0, fbo_samples_ = 0;
+  bool depth_ready_ = false;
   GLuint shown_fbo() const { return resolve_fbo_ ? resolve_fbo_ : fbo_; }
   bool drawn_ = false;
   GLuint white_ = 0;
