@@ -127,10 +127,11 @@ def dialog(name, title, message, buttons, active=False, panel_size=(640, 340)):
 
 
 def screen(name, components, children, active=False, background=BG):
-    """A full screen over the skin's backdrop (a sky that fades to white), or open to the 3D."""
+    """A full screen over the skin's backdrop (a sky that fades to white; another colour tints it),
+    or open to the 3D with background=None."""
     comps = [full()]
     if background:
-        comps.append(image(WHITE, "ui_background"))
+        comps.append(image(WHITE if background == BG else background, "ui_background"))
     return obj(name, comps + list(components), children, active=active)
 
 
