@@ -33,7 +33,7 @@ class Speedometer : public sc::Component {
 // fades in, pulses, and fades out again when time runs at its normal pace or stands still.
 class Speed_Lines : public sc::Component {
  public:
-  float alpha = 0.8f;       // opacity while shown
+  float alpha = 0.55f;      // opacity while shown
   float fade_speed = 4;     // opacity a second
 
   void start() override;
