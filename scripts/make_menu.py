@@ -189,7 +189,8 @@ def main_menu():
         {"type": "MainMenuUI", "SettingDialouge": "Setting_Dialog", "ExitDialouge": "Exit_Dialog",
          "Daily_Panel": "Daily_Dialog", "Video_Dialouge": "Coin_Offer", "Language_Pannel": "Language_Pannel"},
     ], [
-        obj("Logo", [rect((0.5, 1), pos=(-330, -178), size=(120, 120)), skin.icon("flag", [1, 1, 1, 1], **skin.TEXT_SHADOW)]),
+        obj("Logo", [rect((0.5, 1), pos=(-330, -178), size=(150, 150)),
+                     image(WHITE, "ui_logo", preserve_aspect=True, raycast_target=False)]),
         label("Title", "Stunt Cab", rect((0.5, 1), pos=(40, -175), size=(700, 120)), 104, ORANGE, shadow=True),
         label("Subtitle", "Drive, park, earn gold", rect((0.5, 1), pos=(0, -255), size=(900, 50)), 32, INK),
         button("Play", "PLAY", rect((0.5, 0.5), pos=(0, 10), size=(420, 120)), GREEN, clicked("Play"), 64, icon="play"),

@@ -448,7 +448,48 @@ def speed_lines(w=256, h=256):
     return w, h, pixel
 
 
+def logo(size=256):
+    """The game's badge: an orange disc in a white ring, a chequered road across it and a yellow cab
+    with its roof sign driving over the road."""
+    c = size / 2
+
+    def cab(u, v):
+        # In the badge's 0..1 square, y down: body, cabin, sign, wheels.
+        body = box(u, v, 0.2, 0.5, 0.8, 0.62)
+        nose = poly(u, v, [(0.8, 0.52), (0.86, 0.56), (0.86, 0.62), (0.8, 0.62)])
+        cabin = poly(u, v, [(0.34, 0.5), (0.4, 0.38), (0.6, 0.38), (0.68, 0.5)])
+        sign = box(u, v, 0.46, 0.33, 0.54, 0.38)
+        return max(body, nose, cabin, sign)
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        d = math.hypot(px - c, py - c)
+        u, v = px / size, py / size
+        col = (0.0, 0.0, 0.0, 0.0)
+        col = over((0.02, 0.04, 0.1, 0.35 * coverage(math.hypot(px - c, py - c - 6), size * 0.48)), col)  # shadow
+        col = over((1, 1, 1, coverage(d, size * 0.47)), col)
+        col = over((0.98, 0.5, 0.08, coverage(d, size * 0.42)), col)
+        inside_disc = coverage(d, size * 0.42)
+        if 0.62 < v < 0.78 and inside_disc > 0:
+            k = (int(u * 16) + int((v - 0.62) / 0.08)) % 2
+            col = over(((0.97, 0.97, 0.95) if k else (0.08, 0.08, 0.1)) + (inside_disc,), col)
+        glass = poly(u, v, [(0.38, 0.49), (0.42, 0.41), (0.58, 0.41), (0.64, 0.49)])
+        if cab(u, v):
+            col = over((1.0, 0.8, 0.08, 1.0), col)
+            if glass:
+                col = over((0.12, 0.18, 0.28, 1.0), col)
+            if box(u, v, 0.46, 0.33, 0.54, 0.38):
+                col = over((1, 1, 1, 1), col)
+        for wx in (0.33, 0.7):
+            dw = math.hypot(u - wx, v - 0.63) * size
+            col = over((0.08, 0.08, 0.09, coverage(dw, size * 0.065)), col)
+            col = over((0.8, 0.82, 0.85, coverage(dw, size * 0.03)), col)
+        return col
+    return size, size, pixel
+
+
 PICTURES = {
+    "ui_logo": logo,
     "ui_panel": panel, "ui_button": button, "ui_bar_back": bar_back, "ui_bar_fill": bar_fill,
     "ui_tile_frame": tile_frame, "ui_background": background,
     "ui_speedometer": speedometer, "ui_needle": needle,
