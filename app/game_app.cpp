@@ -118,6 +118,8 @@ GameApp::GameApp(const Options& options)
   if (!options_.headless) {
     sc::DesktopConfig dc{{}, content, data_dir_.path()};
     dc.window.hidden = options_.window_hidden;
+    dc.window.width = options_.width;
+    dc.window.height = options_.height;
     dc.window.vsync = options_.vsync;
     if (!options_.vsync) dc.window.target_fps = 100000;  // no pacing: measure the work
     desktop_ = std::make_unique<sc::DesktopSystem>(*world_, dc);

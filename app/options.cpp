@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -13,6 +14,7 @@ const char* const kUsage =
     "                     $XDG_DATA_HOME/stuntcab, else ~/.local/share/stuntcab; a playtest\n"
     "                     without it uses a fresh directory removed at exit)\n"
     "  --seed N           seed of the game's random numbers (default 1)\n"
+    "  --size WxH         the window's size in pixels (default 1280x720)\n"
     "  --check-content    check every scene and prefab file and report the errors\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
@@ -44,6 +46,18 @@ std::optional<Options> parse_options(int argc, char** argv, std::string* error) 
         return std::nullopt;
       }
       o.seed = static_cast<uint32_t>(n);
+    } else if (a == "--size") {
+      auto v = value("a size such as 1280x720");
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 || w > 16384 ||
+          h > 16384) {
+        *error = "--size needs a width and height from 64 to 16384 such as 1280x720, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
     } else if (a == "--check-content") {
       o.check_content = true;
     } else if (a == "--help" || a == "-h") {

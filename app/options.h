@@ -12,6 +12,7 @@ struct Options {
   std::optional<std::string> data_dir;
   uint32_t seed = 1;
   bool check_content = false;
+  int width = 1280, height = 720;  // the window's size (--size)
   bool help = false;
   bool version = false;
   // Not on the command line: benchmarks draw into a hidden window as fast as they can.

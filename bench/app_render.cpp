@@ -1,26 +1,28 @@
 // Frames of the real game in a hidden 1280 x 720 window under SDL's offscreen video driver (Mesa's
-// software renderer on machines without a GPU): the main menu, and the first level of Mission1
-// with the car driving. Each iteration is one frame including the swap and glFinish.
-// Counters: frame time median, p99 and max in milliseconds, and draw calls per frame.
+// software renderer on machines without a GPU): the main menu, the garage, the first level of
+// Mission1 (a stunt track over the sea) and of Mission2 (a taxi level in the town), each with the
+// car driving. Each iteration is one frame including the swap and glFinish.
+// Counters: frame time median, p99 and max in milliseconds, the process's processor time a frame
+// (all the renderer's threads), draw calls per frame, and the renderer's own buffers in MiB.
+// Set APP_RENDER_SHOTS to a folder to keep the last frame of each as a PNG.
 #include <benchmark/benchmark.h>
 
 #include "bench/frame_stats.h"
 
 #include <GL/gl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <vector>
+#include <string>
 
 #include "app/game_app.h"
 #include "engine/core/world.h"
 #include "engine/desktop/desktop.h"
 #include "engine/desktop/renderer.h"
+#include "engine/ui/ui.h"
 
 namespace {
 
-void run(benchmark::State& state, bool level) {
+void run(benchmark::State& state, const char* scene, const char* shot) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   app::Options o;
@@ -32,32 +34,46 @@ void run(benchmark::State& state, bool level) {
     state.SkipWithError(("cannot start the game: " + game.error()).c_str());
     return;
   }
-  for (int i = 0; i < 600 && game.world().active_scene_name() != "Main_Menu"; ++i) game.step(1.0 / 60);
-  if (level) {
-    game.world().load_scene("Mission1");
-    for (int i = 0; i < 600 && game.world().active_scene_name() != "Mission1"; ++i) game.step(1.0 / 60);
+  sc::World& world = game.world();
+  auto step_until = [&](const std::string& name) {
+    for (int i = 0; i < 900 && world.active_scene_name() != name; ++i) game.step(1.0 / 60);
+  };
+  step_until("Main_Menu");
+  const std::string which = scene;
+  if (which == "garage") {
+    for (const char* b : {"MainMenu_Screen/Play", "Levels_Screen/Next"}) {
+      for (int i = 0; i < 30; ++i) game.step(1.0 / 60);
+      sc::press_object(world.find_path(b));
+    }
+  } else if (which != "Main_Menu") {
+    world.load_scene(which);
+    step_until(which);
     for (int i = 0; i < 300; ++i) game.step(1.0 / 60);  // past the countdown
     sc::Input::Drive gas;
     gas.throttle = 1;
     game.world().input().set_drive(sc::Input::DriveSource::kScript, gas);
   }
-  for (int i = 0; i < 30; ++i) game.step(1.0 / 60);  // text textures, shaders, buffers warm
-  std::vector<double> ms;
-  long long calls = 0;
+  for (int i = 0; i < 60; ++i) game.step(1.0 / 60);  // text textures, shaders, buffers warm
+  FrameTimer timer;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    timer.start();
     game.step(1.0 / 60);
     glFinish();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    calls += game.desktop()->renderer()->draw_calls();
+    timer.stop(game.desktop()->renderer()->draw_calls());
   }
-  report_frames(state, ms, calls);
+  timer.report(state);
+  state.counters["target_MiB"] = double(game.desktop()->renderer()->target_bytes()) / (1 << 20);
+  if (const char* dir = std::getenv("APP_RENDER_SHOTS")) game.desktop()->screenshot(std::string(dir) + "/" + shot + ".png");
 }
 
-void BM_MainMenu(benchmark::State& state) { run(state, false); }
-void BM_Mission1Level1(benchmark::State& state) { run(state, true); }
+void BM_MainMenu(benchmark::State& state) { run(state, "Main_Menu", "menu"); }
+void BM_Garage(benchmark::State& state) { run(state, "garage", "garage"); }
+void BM_Mission1Level1(benchmark::State& state) { run(state, "Mission1", "mission1"); }
+void BM_Mission2Level1(benchmark::State& state) { run(state, "Mission2", "mission2"); }
 BENCHMARK(BM_MainMenu)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Garage)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mission1Level1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mission2Level1)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

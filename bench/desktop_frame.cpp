@@ -162,18 +162,16 @@ void run(benchmark::State& state, void (*build)(Rig&), const char* shot_name) {
   }
   build(rig);
   for (int i = 0; i < 5; ++i) rig.world->frame(1.0 / 60);  // text textures, shaders, buffers warm
-  std::vector<double> ms;
-  long long calls = 0;
+  FrameTimer timer;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    timer.start();
     rig.world->frame(1.0 / 60);
     glFinish();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    calls += rig.desk->renderer()->draw_calls();
+    timer.stop(rig.desk->renderer()->draw_calls());
   }
   if (const char* dir = std::getenv("DESKTOP_BENCH_SHOTS"))
     rig.desk->screenshot(std::string(dir) + "/" + shot_name + ".png");
-  report_frames(state, ms, calls);
+  timer.report(state);
 }
 
 void BM_MenuFrame(benchmark::State& state) { run(state, build_menu, "menu"); }

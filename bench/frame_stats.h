@@ -1,17 +1,47 @@
 #pragma once
-// Frame-time counters shared by the drawing benchmarks: median, p99 and max in milliseconds,
-// and draw calls per frame.
+// Frame-time counters shared by the drawing benchmarks: median, p99 and max in milliseconds of
+// wall-clock time, the median processor time of the whole process (every thread of a software
+// renderer included, so it shows the work even on a busy machine), and draw calls per frame.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
-inline void report_frames(benchmark::State& state, std::vector<double> ms, long long draw_calls) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * (ms.size() - 1) + 0.5))]; };
-  state.counters["median_ms"] = pct(0.5);
-  state.counters["p99_ms"] = pct(0.99);
-  state.counters["max_ms"] = ms.back();
-  state.counters["draw_calls"] = double(draw_calls) / double(ms.size());
-}
+class FrameTimer {
+ public:
+  void start() {
+    wall_ = std::chrono::steady_clock::now();
+    cpu_ = process_cpu_ms();
+  }
+  void stop(long long draw_calls) {
+    ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_).count());
+    cpu_ms_.push_back(process_cpu_ms() - cpu_);
+    calls_ += draw_calls;
+  }
+  void report(benchmark::State& state) {
+    if (ms_.empty()) return;
+    auto pct = [](std::vector<double>& v, double p) {
+      std::sort(v.begin(), v.end());
+      return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+    };
+    state.counters["median_ms"] = pct(ms_, 0.5);
+    state.counters["p99_ms"] = pct(ms_, 0.99);
+    state.counters["max_ms"] = ms_.back();
+    state.counters["cpu_ms"] = pct(cpu_ms_, 0.5);
+    state.counters["draw_calls"] = double(calls_) / double(ms_.size());
+  }
+
+ private:
+  static double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  }
+  std::chrono::steady_clock::time_point wall_;
+  double cpu_ = 0;
+  std::vector<double> ms_, cpu_ms_;
+  long long calls_ = 0;
+};

@@ -17,6 +17,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cars  # noqa: E402
 import make_levels as ml  # noqa: E402
 from make_levels import obj, mesh, box_col, label, button, ui_rect  # noqa: E402
 
@@ -259,9 +260,8 @@ def level(n, spec, rng):
 # ---------------------------------------------------------------- cars, pool, display
 
 def roof_gun(i):
-    c = ml.CARS[i]
-    w, h, l = c["size"]
-    roof = 0.45 + h + c["cabin"][1] + 0.02
+    l = cars.SHAPES[i]["size"][2]
+    roof = cars.cabin(i)[1] + 0.02  # on the cabin's roof
     gun = {"type": "Roof_Gun", "weapons": WEAPONS, "ref_turret": "./Turret", "ref_barrel": "./Turret/Barrel_Pivot",
            "ref_muzzle": "./Turret/Barrel_Pivot/Muzzle", "ref_camera": "Main Camera", "ref_ui": "Combat_HUD",
            "ref_projectiles": "Projectiles", "empty_Clip": "gun_empty"}

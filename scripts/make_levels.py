@@ -15,6 +15,9 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cars  # noqa: E402
+import dressing  # noqa: E402
+import skin  # noqa: E402
 from themed import button_component, english, text_component, value_component  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -30,15 +33,28 @@ SECTION_ORDER = ["rotate_path", "rotate_path1", "rotate_path2", "rotate_path3"]
 CAMERA_REACH = 30  # metres from a stunt camera to the middle of its jump
 
 CARS = [
-    # name, mass, engine N per wheel, top km/h, grip, drive, steer, body colour, size (w, h, l), cabin
-    dict(label="Cab", mass=1200, engine=2600, top=135, grip=2.4, drive=1, steer=32, color=[0.95, 0.78, 0.1, 1], size=[1.8, 0.62, 4.3], cabin=[1.6, 0.55, 2.1]),
-    dict(label="Hatch", mass=1000, engine=2300, top=125, grip=2.7, drive=0, steer=35, color=[0.2, 0.55, 0.95, 1], size=[1.7, 0.65, 3.7], cabin=[1.55, 0.6, 2.0]),
-    dict(label="Muscle", mass=1500, engine=3800, top=160, grip=2.1, drive=1, steer=28, color=[0.85, 0.12, 0.1, 1], size=[1.95, 0.6, 4.7], cabin=[1.6, 0.5, 1.9]),
-    dict(label="Van", mass=1900, engine=3400, top=120, grip=2.5, drive=1, steer=30, color=[0.95, 0.95, 0.95, 1], size=[2.0, 0.9, 4.8], cabin=[1.9, 0.8, 3.4]),
-    dict(label="Rally", mass=1150, engine=3300, top=150, grip=3.0, drive=2, steer=33, color=[0.15, 0.7, 0.3, 1], size=[1.8, 0.6, 4.1], cabin=[1.55, 0.55, 2.0]),
-    dict(label="Super", mass=1350, engine=4600, top=185, grip=2.8, drive=2, steer=27, color=[0.55, 0.15, 0.75, 1], size=[2.0, 0.5, 4.5], cabin=[1.5, 0.42, 1.7]),
+    # name, mass, engine N per wheel, top km/h, grip, drive, steer (sizes and looks: scripts/cars.py)
+    dict(label="Cab", mass=1200, engine=2600, top=135, grip=2.4, drive=1, steer=32),
+    dict(label="Hatch", mass=1000, engine=2300, top=125, grip=2.7, drive=0, steer=35),
+    dict(label="Muscle", mass=1500, engine=3800, top=160, grip=2.1, drive=1, steer=28),
+    dict(label="Van", mass=1900, engine=3400, top=120, grip=2.5, drive=1, steer=30),
+    dict(label="Rally", mass=1150, engine=3300, top=150, grip=3.0, drive=2, steer=33),
+    dict(label="Super", mass=1350, engine=4600, top=185, grip=2.8, drive=2, steer=27),
 ]
 CAR_PATHS = [f"Car_{i}" for i in range(len(CARS))]
+
+# Shared materials (content/materials), the level's and the garage's.
+MATERIALS = {
+    **dressing.MATERIALS,
+    # The cars: glossy paint over the whole body, lamps that glow; braking swaps the tail lamps'.
+    "Car_Paint": {"color": [1, 1, 1, 1], "specular": 0.35},
+    "Car_Headlamp": {"color": [1, 0.98, 0.9, 1], "emissive": [0.9, 0.88, 0.8, 1], "specular": 0.1},
+    "Car_Taillamp": {"color": [0.55, 0.05, 0.04, 1], "emissive": [0.45, 0.03, 0.02, 1], "specular": 0.1},
+    "Gold": {"color": [1, 1, 1, 1], "emissive": [0.25, 0.17, 0.0, 1], "specular": 0.8},
+    "Gem": {"color": [1, 1, 1, 1], "emissive": [0.05, 0.3, 0.12, 1], "specular": 0.9},
+    "Skid_Marks": {"color": [0.06, 0.06, 0.07, 0.55], "transparent": True, "specular": 0},
+    "Car_Brakelamp": {"color": [1, 0.15, 0.1, 1], "emissive": [1, 0.12, 0.06, 1], "specular": 0.1},
+}
 
 
 def r3(v):
@@ -67,12 +83,15 @@ def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None,
     return o
 
 
-def mesh(kind, color=None, material=None):
+def mesh(kind, color=None, material=None, shadows=None, **extra):
     c = {"type": "MeshRenderer", "mesh": kind}
     if color:
         c["color"] = color
     if material:
         c["material"] = material
+    if shadows is not None:
+        c["cast_shadows"] = shadows
+    c.update(extra)
     return c
 
 
@@ -116,26 +135,40 @@ def write(path, doc, header, by="scripts/make_levels.py"):
 
 # ---------------------------------------------------------------- prefabs
 
+def car_effects_parts(i):
+    """The car's effects (Car_Effects finds them by name): engine loops at five revs, the squeal,
+    the wind, dust behind it and skid marks under the rear wheels."""
+    loop = lambda name, clip: obj(name, comps=[{"type": "AudioSource", "clip": clip, "loop": True, "volume": 0}])
+    parts = [loop(f"Engine_Rev_{k}", f"engine_rev_{k}") for k in range(5)]
+    parts += [loop("Tyre_Squeal", "tyre_squeal"), loop("Wind", "wind")]
+    l = cars.SHAPES[i]["size"][2]
+    parts.append(obj("Dust", pos=[0, 0.25, -l / 2], comps=[{"type": "ParticleEmitter", "preset": "dust", "rate": 0}]))
+    for name, k in (("Skid_L", 2), ("Skid_R", 3)):
+        x, z = cars.wheel_layout(i)[k]
+        parts.append(obj(name, pos=[x, 0.0, z], comps=[{"type": "TrailMarks", "width": cars.SHAPES[i]["tyre_w"]}]))
+    return parts
+
+
 def car_prefab(i, c):
-    w, h, l = c["size"]
-    wheel_r = 0.38 if c["label"] != "Van" else 0.42
+    w, h, l = cars.SHAPES[i]["size"]
+    wheel_r = cars.SHAPES[i]["wheel_r"]
     base = l * 0.62
     track = w - 0.2
     body_y = 0.45 + h / 2
     wheels = []
-    for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
-        wheels.append(obj(f"Wheel_{k}", pos=[sx * track / 2, wheel_r, sz * base / 2], children=[
-            obj("Tyre", rot=[0, 0, 90], scale=[wheel_r * 2, 0.3, wheel_r * 2], comps=[mesh("cylinder", [0.08, 0.08, 0.08, 1])])]))
+    for k, (x, z) in enumerate(cars.wheel_layout(i)):
+        rot, scale = cars.tyre_transform(i, k)
+        wheels.append(obj(f"Wheel_{k}", pos=[x, wheel_r, z], children=[
+            obj("Tyre", rot=rot, scale=scale, comps=[mesh("Car_Wheel", material="Car_Paint")])]))
     cam_anim = {"type": "Animator", "states": [{"name": "cameraAnim", "length": 4, "tracks": [
         {"target": "Second_Camera", "position": [[0, 6, 3, 8], [4, -6, 3, 8]]}]}]}
     children = [
-        obj("Body", pos=[0, body_y, 0], scale=[w, h, l], comps=[mesh("box", c["color"])]),
-        obj("Cabin", pos=[0, body_y + h / 2 + c["cabin"][1] / 2, -0.1 * l], scale=c["cabin"], comps=[mesh("box", [0.15, 0.2, 0.3, 1])]),
+        *[obj(name, pos=pos, comps=[mesh(m, material=mat)]) for name, m, mat, pos, _, _ in cars.model_parts(i)],
         *wheels,
         obj("Trigger", tag="Player", comps=[box_col([w + 0.3, h + 1.0, l + 0.8], trigger=True, center=[0, body_y + 0.2, 0])]),
-        obj("Engine_Sound", comps=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.3}]),
-        obj("Headlight_L", pos=[-w / 2 + 0.3, body_y, l / 2], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
-        obj("Headlight_R", pos=[w / 2 - 0.3, body_y, l / 2], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
+        *car_effects_parts(i),
+        obj("Headlight_L", pos=[-w / 2 + 0.3, body_y, l / 2], rot=[6, 0, 0], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
+        obj("Headlight_R", pos=[w / 2 - 0.3, body_y, l / 2], rot=[6, 0, 0], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
         obj("Camera_Parent", comps=[cam_anim], children=[
             obj("Second_Camera", pos=[6, 3, 8], comps=[{"type": "Camera", "enabled": False, "fov": 55}])]),
         obj("Inner_Camera", pos=[-0.35, body_y + h / 2 + 0.35, 0.2], comps=[{"type": "Camera", "enabled": False, "fov": 70, "near": 0.05}]),
@@ -160,6 +193,7 @@ def car_prefab(i, c):
         {"type": "Rigidbody", "mass": c["mass"], "center_of_mass": [0, 0.35, 0], "drag": 0.02, "angular_drag": 0.2},
         box_col([w, h + 0.1, l], center=[0, body_y, 0]),
         vc,
+        {"type": "Car_Effects"},
         {"type": "AudioSource", "clip": "level_music", "loop": True, "volume": 0.6},
     ], children=children)
 
@@ -169,19 +203,26 @@ def prefabs():
     for i, c in enumerate(CARS):
         p[f"Car_{i}"] = car_prefab(i, c)
     p["Coin"] = obj("Coin", tag="coins", comps=[{"type": "SphereCollider", "radius": 1.0, "is_trigger": True}], children=[
-        obj("Coin_Shape", pos=[0, 0, 0], rot=[90, 0, 0], scale=[1.1, 0.15, 1.1], comps=[mesh("cylinder", [1, 0.8, 0.1, 1])])])
+        obj("Coin_Shape", pos=[0, 0, 0], scale=[1.2, 1.2, 1.2], comps=[mesh("Coin", material="Gold")])])
     p["Multiplier"] = obj("Multiplier", tag="coinscheck", comps=[{"type": "SphereCollider", "radius": 1.2, "is_trigger": True}], children=[
-        obj("Multiplier_Shape", scale=1.4, comps=[mesh("sphere", [0.2, 1, 0.4, 1])])])
+        obj("Multiplier_Shape", scale=1.5, comps=[mesh("Gem", material="Gem")])])
     p["FuelCan"] = obj("FuelCan", tag="Fuel", comps=[box_col([1.6, 2, 1.6], trigger=True)], children=[
-        obj("FuelCan_Shape", scale=[0.8, 1.1, 0.5], comps=[mesh("box", [0.9, 0.1, 0.1, 1])])])
+        obj("FuelCan_Shape", rot=[0, 30, 0], scale=[1.3, 1.3, 1.3], comps=[mesh("Fuel_Can", material="Car_Paint")])])
     p["Barrel"] = obj("Barrel", tag="Obstacle", comps=[box_col([1.2, 1.4, 1.2], trigger=True)], children=[
-        obj("Barrel_Shape", scale=[1, 1.3, 1], comps=[mesh("cylinder", [0.9, 0.45, 0.05, 1])])])
-    p["Explosion"] = obj("Explosion", comps=[{"type": "ParticleEmitter", "preset": "explosion", "destroy_after": 2.5},
-                                             {"type": "Light", "light_type": 1, "color": [1, 0.6, 0.2, 1], "range": 12, "intensity": 3}])
-    p["ParkingZone"] = obj("ParkingZone", tag="parking", comps=[box_col([7, 3, 9], trigger=True, center=[0, 1.5, 0])], children=[
-        obj("Parking_Mark", pos=[0, 0.03, 0], scale=[0.7, 1, 0.9], comps=[mesh("plane", [0.1, 0.9, 0.2, 0.6])]),
-        obj("Parking_Post_L", pos=[-3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("box", [1, 1, 1, 1])]),
-        obj("Parking_Post_R", pos=[3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("box", [1, 1, 1, 1])])])
+        obj("Barrel_Shape", scale=[1.05, 1.35, 1.05], comps=[mesh("Barrel", material="Car_Paint")])])
+    # A blown obstacle: a flash of fire, flames that die down, then smoke rising and spreading.
+    p["Explosion"] = obj("Explosion", comps=[{"type": "ParticleEmitter", "preset": "explosion", "destroy_after": 4},
+                                             {"type": "Light", "light_type": 1, "color": [1, 0.6, 0.2, 1], "range": 12, "intensity": 3}],
+                         children=[
+        obj("Explosion_Fire", comps=[{"type": "ParticleEmitter", "preset": "fire", "duration": 1.4, "burst": 12}]),
+        obj("Explosion_Smoke", pos=[0, 0.8, 0], comps=[{"type": "ParticleEmitter", "preset": "smoke", "rate": 14, "duration": 2.2,
+                                                         "speed": 2.2, "size": 1.4}])])
+    p["Sparkle"] = obj("Sparkle", comps=[{"type": "ParticleEmitter", "preset": "sparkle", "destroy_after": 1}])
+    p["ParkingZone"] = obj("ParkingZone", tag="parking", comps=[box_col([7, 3, 9], trigger=True, center=[0, 1.5, 0])],
+                           children=dressing.parking_look() + [
+        obj("Parking_Post_L", pos=[-3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("Gate_Post", material="Scenery")]),
+        obj("Parking_Post_R", pos=[3.8, 2, 4.5], scale=[0.3, 4, 0.3], comps=[mesh("Gate_Post", material="Scenery")])])
+    p["Drive_Controls"] = drive_controls_prefab()
     p["Passenger"] = obj("Passenger", tag="passenger", comps=[
         {"type": "SphereCollider", "radius": 0.6, "is_trigger": True, "center": [0, 1, 0]},
         {"type": "Animation", "play_automatically": False, "clips": [
@@ -248,7 +289,7 @@ class Track:
         # A square pad wide enough to cover the outside of the bend.
         pad = self.w * 1.5
         self.advance(self.w * 0.5)
-        self.items.append(("piece", self.x, self.z, self.y - 0.5, self.h + angle / 2, (pad, 1.0, pad)))
+        self.items.append(("pad", self.x, self.z, self.y - 0.5, self.h + angle / 2, (pad, 1.0, pad)))
         self.h += angle
         self.advance(self.w * 0.5)
 
@@ -339,6 +380,8 @@ def build_stunt_level(n, k, section, origin, rng):
     second.straight(30, coins=3)
     px, pz = second.at(10)
     second.items.append(("parking", px, pz, y, second.h, None))
+    fx, fz = second.at(2)
+    second.items.append(("gate", fx, fz, y, second.h, (width, "finish")))
     second.straight(24, rails=False)  # the parking pad
 
     # Where the two parts meet: the section's entry (or the origin), with the start facing +z.
@@ -356,6 +399,7 @@ def build_stunt_level(n, k, section, origin, rng):
     items = [(kd, x + off1[0], z + off1[1], yy, yaw, ex_) for kd, x, z, yy, yaw, ex_ in first.items]
     items += [(kd, x + join[0], z + join[1], yy, yaw, ex_) for kd, x, z, yy, yaw, ex_ in second.items]
     starts = [(off1[0] + s * width / 4, y + 0.6, off1[1] + 12) for s in (-1, 1)] + [(off1[0], y + 0.6, off1[1] + 22)]
+    items.append(("gate", off1[0], off1[1] + 31, y, 0.0, (width, "start")))
     length = first.length + second.length
     drive_time = round(length / (13 + 0.45 * k) + 28 - k, 1)
     return items, starts, drive_time, length
@@ -374,6 +418,17 @@ def stunt_objects(n, items):
             w, t, L = ex
             out.append(obj(name("Track"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, t, L],
                            comps=[mesh("box", material="Track"), box_col()]))
+            out.extend(dressing.pillars(x, z, y + t / 2, yaw, L))
+        elif kind == "pad":
+            w, t, L = ex
+            out.append(obj(name("Track"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, t, L], comps=[box_col()],
+                           children=dressing.pad_look()))
+            out.extend(dressing.pillars(x, z, y + t / 2, yaw, 1))
+        elif kind == "gate":
+            w, which = ex
+            out.append(dressing.gate(x, z, y, yaw, w, which))
+            if which == "finish":
+                out.append(dressing.finish_line(x, z, y, yaw, w))
         elif kind == "rail":
             w, t, L = ex
             out.append(obj(name("Rail"), pos=[x, y, z], rot=[0, yaw, 0], scale=[w, t, L],
@@ -411,8 +466,10 @@ def level_root(n, starts, drive_time, passengers, children):
                children=start_objs + children)
 
 
-def stunt_level(n, k, section, origin, rng, spin=False):
+def stunt_level(n, k, section, origin, rng, spin=False, track_points=None):
     items, starts, t, length = build_stunt_level(n, k, section, origin, rng)
+    if track_points is not None:  # where the scenery gathers round
+        track_points.extend((x, z) for kind, x, z, *_ in items if kind == "piece")
     decor = scroller_objects(items, f"Level_{n}/") + ([spinner(items, 1)] if spin else [])
     return level_root(n, starts, t, [], stunt_objects(n, items) + decor), length
 
@@ -887,15 +944,18 @@ def ui_rect(anchor, pos, size, pivot=None):
 
 
 def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center", key=None,
-          fit=False, value=None):
-    """A label; with `key` (an identifier: "fuel", "gpaused" ...) it is themed and `text` may be None;
-    with `value` it shows that value (a number) in the language's digits."""
+          fit=False, value=None, shadow=True):
+    """A label with the skin's soft text shadow; with `key` (an identifier: "fuel", "gpaused" ...) it
+    is themed and `text` may be None; with `value` it shows that value (a number) in the language's
+    digits."""
     if value is not None:
         text = str(value)
-    comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": english(key) if key else text, "font_size": font,
-                                          "alignment": align, "color": list(color)}]
+    lab = {"type": "Label", "text": english(key) if key else text, "font_size": font, "alignment": align,
+           "color": list(color)}
     if key or fit:
-        comps[1]["shrink_to_fit"] = True  # other languages run longer
+        lab["shrink_to_fit"] = True  # other languages run longer
+    lab.update(skin.label_extra(shadow))
+    comps = [ui_rect(anchor, pos, size), lab]
     if key:
         comps.append(text_component(key))
     elif value is not None:
@@ -905,36 +965,133 @@ def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=Non
     return obj(name, active=active, comps=comps)
 
 
-def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, children=None, fill=1.0):
-    return obj(name, active=active, comps=[ui_rect(anchor, pos, size),
-                                           {"type": "Image", "color": list(color), "fill_method": 1, "fill_amount": fill, "raycast_target": False}],
-               children=children)
+def icon(name, anchor, pos, size, which, color=(1, 1, 1, 1)):
+    return obj(name, comps=[ui_rect(anchor, pos, size), skin.icon(which, color)])
 
 
-def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None, key=None):
-    """A button with its caption as first child; with `key` the caption is themed."""
-    comps = [ui_rect(anchor, pos, size), {"type": "Image", "color": list(color)}, {"type": "Button", "on_click": calls}]
+def gauge(name, anchor, pos, size, color, active=None, children=None, fill=1.0):
+    """A gauge's fill: the skin's rounded bar, cut from the left by its fill amount."""
+    return obj(name, active=active, comps=[ui_rect(anchor, pos, size), skin.bar_fill(color, fill)], children=children)
+
+
+def gauge_frame(name, anchor, pos, size, gauge_name, color, key, which, caption_color=(1, 1, 1, 0.9), fill=1.0):
+    """A gauge in its groove with an icon at its left and a small themed caption over it."""
+    w, h = size
+    return obj(name, comps=[ui_rect(anchor, pos, size), skin.bar_back()], children=[
+        gauge(gauge_name, [0.5, 0.5], [0, 0], [w - 8, h - 8], color, fill=fill),
+        label(name.replace("_Frame", "") + "_Label", [0.5, 0.5], [0, 1], [w - 8, h], None, 18, caption_color, key=key),
+        icon(name + "_Icon", [0, 0.5], [-24, 0], [40, 40], which)])
+
+
+def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None, which=None, font=30, key=None):
+    """A raised skin button with its caption as first child (themed with `key`) and an icon (when
+    given) at the caption's left, or alone in the middle when there is no caption."""
+    comps = [ui_rect(anchor, pos, size), skin.button_face(color), {"type": "Button", "on_click": calls, **skin.BUTTON_TINTS}]
     own = button_component(key) if key else None
     if own:
         comps.append(own)
     if extra:
         comps += extra
-    caption = label(name + "_Label", [0.5, 0.5], [0, 0], size, english(key) if key else text, 30, (0.1, 0.1, 0.1, 1),
-                    key=None if own else key, fit=bool(key))
-    return obj(name, comps=comps, children=[caption])
+    w, h = size
+    caption = english(key) if key else text
+    kids = []
+    if which and caption:
+        side = min(42, h * 0.55)
+        kids.append(label(name + "_Label", [0.5, 0.5], [side / 2 + 6, 3], [w - side - 20, h], caption, font,
+                          key=None if own else key, fit=bool(key)))
+        kids.append(icon(name + "_Icon", [0, 0.5], [14 + side / 2, 3], [side, side], which))
+    elif which:
+        kids.append(icon(name + "_Icon", [0.5, 0.5], [0, 3], [h * 0.55, h * 0.55], which))
+    else:
+        kids.append(label(name + "_Label", [0.5, 0.5], [0, 3], size, caption, font, key=None if own else key,
+                          fit=bool(key)))
+    return obj(name, comps=comps, children=kids)
 
 
 def dialog_call(arg):
     return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
 
 
+DIALOG_ICONS = {"Resume": "play", "Restart": "restart", "Home": "home", "Nextlevel": "right"}
+
+
 def dialog(name, title_key, buttons, color, extra=None):
-    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], None, 56, key=title_key)] + (extra or [])
+    """A level dialog: the view dimmed, a panel in the dialog's colour with its themed title, the
+    `extra` pieces (a taller panel makes room for them between title and buttons) and its buttons,
+    (name, key) each."""
+    width = max(560, 250 * len(buttons) + 60)
+    height = 400 if extra else 330
+    kids = [label(name + "_Title", [0.5, 0.5], [0, height / 2 - 70], [width - 40, 90], None, 56, key=title_key)]
+    kids += extra or []
     for i, (bname, key) in enumerate(buttons):
-        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], None,
-                           dialog_call(bname), key=key))
+        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 250, 120 - height / 2], [230, 90], None,
+                           dialog_call(bname), (0.2, 0.62, 0.3, 1) if i == 0 else (0.22, 0.45, 0.85, 1),
+                           which=DIALOG_ICONS.get(bname), key=key))
+    tint = [0.1 + 0.7 * c for c in color[:3]]  # the dialog's hue over the skin's night blue
+    tint = [t + b for t, b in zip(tint, (0.02, 0.04, 0.12))]
+    panel = obj(name + "_Panel", comps=[ui_rect([0.5, 0.5], [0, 0], [width, height]), skin.panel(tint + [0.94])],
+                children=kids)
     return obj(name, active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
-                                          {"type": "Image", "color": list(color)}], children=kids)
+                                          {"type": "Image", "color": [0, 0, 0, 0.45]}], children=[panel])
+
+
+def speedometer(anchor, pos):
+    size = 180
+    return obj("Speedometer", comps=[ui_rect(anchor, pos, [size, size]),
+                                     {"type": "Image", "sprite": "ui_speedometer", "color": [1, 1, 1, 1], "raycast_target": False},
+                                     {"type": "Speedometer", "needle": "Speedometer/Speed_Needle",
+                                      "readout": "Speedometer/Speed_Readout", "max_kmh": 200}], children=[
+        obj("Speed_Needle", comps=[ui_rect([0.5, 0.5], [0, 0], [18, size * 0.9]),
+                                   {"type": "Image", "sprite": "ui_needle", "color": [1, 1, 1, 1], "raycast_target": False}]),
+        label("Speed_Readout", [0.5, 0.5], [0, -42], [120, 40], "0", 34),
+        label("Speed_Unit", [0.5, 0.5], [0, -68], [120, 24], "km/h", 16, (1, 1, 1, 0.8)),
+    ])
+
+
+def drive_controls_prefab():
+    """The on-screen driving controls (the Drive_Controls component runs them): a steering wheel
+    dragged round, a tilt hint, left and right buttons, and the two pedals."""
+    full = {"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "position": [0, 0], "size": [0, 0]}
+
+    def rect(anchor, pos, size, pivot):
+        return {"type": "UiRect", "anchor_min": anchor, "anchor_max": anchor, "pivot": pivot, "position": pos, "size": size}
+
+    dark = [0.08, 0.09, 0.13, 0.7]
+
+    def pad(name, pos, which):
+        return obj(name, comps=[rect([0, 0], pos, [140, 140], [0, 0]), skin.button_face(dark)],
+                   children=[obj(name + "_Icon", comps=[rect([0.5, 0.5], [0, 4], [70, 70], [0.5, 0.5]), skin.icon(which)])])
+
+    def pedal(name, pos, size, sprite, key):
+        return obj(name, comps=[rect([1, 0], pos, size, [1, 0]),
+                                {"type": "Image", "sprite": sprite, "color": [1, 1, 1, 1], "preserve_aspect": True}],
+                   children=[obj(name + "_Label", comps=[rect([0.5, 0], [0, 8], [size[0], 30], [0.5, 0]),
+                                                         {"type": "Label", "text": english(key), "shrink_to_fit": True,
+                                                          "font_size": 20, "alignment": "center", "color": [1, 1, 1, 0.9],
+                                                          **skin.TEXT_SHADOW}, text_component(key)])])
+
+    return obj("Drive_Controls", comps=[full, {"type": "Drive_Controls", "held_color": [1, 0.72, 0.45, 1]}], children=[
+        obj("Wheel", comps=[rect([0, 0], [165, 165], [260, 260], [0.5, 0.5]),
+                            {"type": "Image", "sprite": "drive_wheel", "color": [1, 1, 1, 1]}], children=[
+            obj("Wheel_Knob", comps=[rect([0.5, 0.5], [0, 101], [44, 44], [0.5, 0.5]),
+                                     {"type": "Image", "sprite": "drive_knob", "color": [1, 1, 1, 1], "raycast_target": False}])]),
+        obj("Tilt_Hint", comps=[rect([0, 0], [30, 30], [300, 100], [0, 0]), skin.panel(dark, shadow=False, raycast_target=False)],
+            children=[
+                obj("Tilt_Label", comps=[rect([0.5, 1], [0, -8], [300, 40], [0.5, 1]),
+                                         {"type": "Label", "text": english("tilt"), "shrink_to_fit": True, "font_size": 26,
+                                          "alignment": "center", "color": [1, 1, 1, 1], **skin.TEXT_SHADOW},
+                                         text_component("tilt")]),
+                obj("Tilt_Track", comps=[rect([0.5, 0], [0, 22], [260, 14], [0.5, 0]), skin.bar_back()], children=[
+                    obj("Tilt_Marker", comps=[rect([0.5, 0.5], [0, 0], [26, 36], [0.5, 0.5]),
+                                              skin.picture("ui_button", [0.98, 0.56, 0.1, 1], raycast_target=False,
+                                                           border_scale=0.5)])])]),
+        obj("Buttons", comps=[full], children=[
+            pad("Left", [30, 30], "left"),
+            pad("Right", [190, 30], "right"),
+            pedal("Brake", [-300, 30], [130, 130], "ui_pedal_brake", "brake"),
+            pedal("Gas", [-160, 30], [120, 190], "ui_pedal_gas", "gas"),
+        ]),
+    ])
 
 
 def canvas():
@@ -942,45 +1099,55 @@ def canvas():
     anim_cash = {"type": "Animator", "states": [{"name": "cash_Anim_1", "length": 0.9, "tracks": [
         {"position": [[0, 0, 120, 0], [0.9, 0, 220, 0]], "opacity": [[0, 1], [0.9, 0]]}]}]}
     hud = [
-        label("Cash_Text", tl, [190, -40], [320, 60], None, 36, (1, 0.85, 0.2, 1), value="0金币"),
+        # Speed lines first, under everything: they show only in slow motion.
+        obj("Speed_Lines", comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
+                                  {"type": "Image", "sprite": "ui_speed_lines", "color": [1, 1, 1, 0], "raycast_target": False},
+                                  {"type": "Speed_Lines"}]),
+        obj("Cash_Panel", comps=[ui_rect(tl, [175, -44], [290, 62]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
+                                                                                 raycast_target=False)], children=[
+            icon("Cash_Icon", [0, 0.5], [34, 0], [46, 46], "gold", (1, 0.85, 0.2, 1)),
+            label("Cash_Text", [0.5, 0.5], [24, 0], [220, 60], None, 36, (1, 0.85, 0.2, 1), value="0金币")]),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
-        label("Drive_Time", tc, [0, -40], [240, 60], "", 44),
+        obj("Drive_Time_Panel", comps=[ui_rect(tc, [0, -44], [200, 66]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
+                                                                                     raycast_target=False)], children=[
+            icon("Drive_Time_Icon", [0, 0.5], [32, 0], [40, 40], "clock")]),
+        label("Drive_Time", tc, [18, -42], [160, 60], "", 44),
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
-        label("Distance_Text", tc, [0, -100], [260, 50], "", 30),
+        label("Distance_Text", tc, [0, -104], [300, 44], "", 30),
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
         # Shown from code while the car stands in the parking with fares still to deliver.
-        label("Park_Hint", tc, [0, -150], [760, 50], "", 30, (1, 0.95, 0.6, 1), active=False,
-              extra=[{"type": "Image", "color": [0, 0, 0, 0.55], "raycast_target": False}]),
-        obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
-            label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, key="fuel")]),
-        obj("Timer_Frame", comps=[ui_rect(c, [0, -160], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1)),
-            label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, (0.05, 0.2, 0.05, 1), key="park")]),
-        obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
-            gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
-            label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], None, 22, value="x2")]),
-        obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
-            label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], None, 18, (0.05, 0.2, 0.05, 1), key="health")]),
-        button("Pause", tr, [-60, -45], [90, 70], "II", dialog_call("Pause")),
-        button("ChangeCamera", tr, [-60, -200], [90, 70], None, dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1), key="camera"),
+        label("Park_Hint", tc, [0, -150], [780, 56], "", 30, (1, 0.95, 0.6, 1), active=False,
+              extra=[skin.panel([0.05, 0.07, 0.14, 0.8], shadow=False, raycast_target=False)]),
+        gauge_frame("Fuel_Frame", tl, [210, -108], [290, 34], "FuelBar", (1, 0.45, 0.1, 1), "fuel", "fuel"),
+        obj("CoinsBar", comps=[ui_rect(tl, [210, -150], [290, 30]), skin.bar_back()], children=[
+            gauge("Doublecoins", [0.5, 0.5], [0, 0], [282, 22], (1, 0.85, 0.2, 1), fill=0.0),
+            label("Doublecoins_Label", [0.5, 0.5], [0, 1], [282, 30], None, 20, value="x2"),
+            icon("CoinsBar_Icon", [0, 0.5], [-24, 0], [38, 38], "gold", (1, 0.85, 0.2, 1))]),
+        gauge_frame("Timer_Frame", c, [14, -160], [300, 32], "timerBar", (0.25, 0.9, 0.35, 1), "park", "flag"),
+        gauge_frame("Health_Frame", tr, [-215, -44], [250, 30], "Health_Bar", (0.3, 0.9, 0.35, 1), "health", "health"),
+        button("Pause", tr, [-52, -46], [80, 80], "", dialog_call("Pause"), (0.95, 0.55, 0.1, 1), which="pause"),
+        button("ChangeCamera", tr, [-52, -140], [80, 80], "", dialog_call("ChangeCamera"), (0.22, 0.45, 0.85, 1),
+               which="video"),
+        speedometer(br, [-235, 320]),
         button("DriveMode", br, [-80, 60], [130, 70], None, [{"target": "DriveMode", "method": "ChangeDriveMode"}],
-               (0.6, 0.8, 1, 1), extra=[{"type": "GPButtonsHandler"}], key="drive_mode"),
+               (0.22, 0.45, 0.85, 1), extra=[{"type": "GPButtonsHandler"}], font=26, key="drive_mode"),
     ]
     dialogs = [
         dialog("Game_Paused", "gpaused", [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")], (0, 0, 0, 0.6)),
         dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home")], (0.05, 0.2, 0.05, 0.7)),
         # The reason is set from code when the dialog opens (out of fuel, time up, ...).
         dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home")], (0.25, 0.02, 0.02, 0.7),
-               extra=[label("Fail_Reason", [0.5, 0.5], [0, 60], [1000, 60], "", 38, (1, 0.85, 0.6, 1))]),
+               extra=[label("Fail_Reason", [0.5, 0.5], [0, 40], [600, 50], "", 34, (1, 0.85, 0.6, 1), fit=True)]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
-                                                    {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
+                                                    {"type": "Image", "sprite": "ui_background", "color": [0.55, 0.6, 0.75, 1]}],
             children=[label("loading_Text", c, [0, 0], [500, 80], None, 48, key="loading")]),
     ]
     # The on-screen wheel, pedals and buttons sit below the gauges and above nothing else.
-    controls = [{"prefab": "Drive_Controls"}] if os.path.exists(os.path.join(CONTENT, "prefabs", "Drive_Controls.json")) else []
-    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + [radar()] + dialogs)
+    controls = [{"prefab": "Drive_Controls"}]
+    fade = obj("Screen_Fade", comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
+                                     {"type": "Image", "color": [0.02, 0.03, 0.08, 0], "raycast_target": False},
+                                     {"type": "Fader", "watch": ["Game_Paused", "Game_Completed", "Game_Failed", "loading_Screen"]}])
+    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + [radar()] + dialogs + [fade])
 
 
 def car_instance(i, taxi):
@@ -1001,9 +1168,8 @@ def car_instance(i, taxi):
 
 def bottom_ground(name, x0, z0, x1, z1, y=0.0):
     v = [[x0, y, z0], [x1, y, z0], [x1, y, z1], [x0, y, z1]]
-    return obj(name, tag="BottomCollider", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}], children=[
-        obj(name + "_Look", pos=[(x0 + x1) / 2, y, (z0 + z1) / 2], scale=[(x1 - x0) / 10, 1, (z1 - z0) / 10],
-            comps=[mesh("plane", [0.25, 0.45, 0.6, 1])])])
+    return obj(name, tag="BottomCollider", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}],
+               children=[dressing.sea_look(name, x0, z0, x1, z1, y)])
 
 
 def section_pivots():
@@ -1014,9 +1180,9 @@ def section_pivots():
         cx, cz = point[0] + fx * CAMERA_REACH, point[2] + fz * CAMERA_REACH
         # The decoration the section turns: an arch over the jump, already at its section angle.
         kids.append(obj(f"Section_{s}", pos=[cx, point[1] - 4, cz], rot=rot, children=[
-            obj("Arch_L", pos=[-12, 6, 0], scale=[1, 12, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])]),
-            obj("Arch_R", pos=[12, 6, 0], scale=[1, 12, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])]),
-            obj("Arch_Top", pos=[0, 12.5, 0], scale=[25, 1, 1], comps=[mesh("box", [1, 0.2, 0.5, 1])])]))
+            obj("Arch_L", pos=[-12, 6, 0], scale=[1.2, 12, 1.2], comps=[mesh("Gate_Post", material="Scenery")]),
+            obj("Arch_R", pos=[12, 6, 0], scale=[1.2, 12, 1.2], comps=[mesh("Gate_Post", material="Scenery")]),
+            obj("Arch_Top", pos=[0, 12.5, 0], scale=[25, 1.2, 1], comps=[mesh("box", material="Finish_Line")])]))
     return obj("Section_Pivots", children=kids)
 
 
@@ -1059,12 +1225,11 @@ def main():
     pdir = os.path.join(CONTENT, "prefabs")
     for name, doc in prefabs().items():
         write(os.path.join(pdir, name + ".json"), doc, f"Prefab {name}.")
-    mats = {"Track": [0.55, 0.55, 0.6, 1], "Rail": [0.9, 0.2, 0.15, 1], "Ramp": [1, 0.55, 0.1, 1]}
-    for name, col in mats.items():
+    for name, fields in MATERIALS.items():
         path = os.path.join(CONTENT, "materials", name + ".json")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
-            json.dump({"color": col}, f)
+            json.dump(fields, f)
             f.write("\n")
     write_living_materials()
     for name, doc in town_prefabs().items():
@@ -1077,13 +1242,14 @@ def main():
 
     # Mission 1: stunt tracks; levels 1 and 2 have their own regions, the rest meet the cameras.
     levels = []
+    points = []
     for n in range(1, 11):
         section = SECTION_ORDER[(n - 3) % 4] if n >= 3 else None
         origin = {1: (200, -200), 2: (420, -200)}.get(n, (0, 0))
-        lv, length = stunt_level(n, n, section, origin, rng, spin=n in (2, 5, 8))
+        lv, length = stunt_level(n, n, section, origin, rng, spin=n in (2, 5, 8), track_points=points)
         levels.append(lv)
         report.append(f"Mission1 Level_{n}: {length:.0f} m, section {section}")
-    world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600)]
+    world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600), dressing.scenery(points, 11)]
     doc = scene(levels, False, sky, world, types, tail=[weather()])
     write(os.path.join(CONTENT, "scenes", "Mission1.json"), doc, "Mission 1: stunt tracks in the air, ten levels.")
     report.append(f"Mission1: {count_objects(doc)} objects")
@@ -1103,15 +1269,17 @@ def main():
     # Mission 3: stunt and taxi levels in turn; the town stands east of the stunt region.
     center = (1400, -300)
     levels = []
+    points = []
     for n in range(1, 11):
         if n % 2 == 1:
             section = SECTION_ORDER[(n // 2 - 1) % 4] if n >= 3 else None
-            lv, length = stunt_level(n, 2 + n // 2 + n // 3, section, (200, -200), rng)
+            lv, length = stunt_level(n, 2 + n // 2 + n // 3, section, (200, -200), rng, track_points=points)
             levels.append(lv)
         else:
             levels.append(taxi_level(n, n, 1 + (n >= 6) + (n >= 10), center, rng))
     world = [town(center, rng), bottom_ground("Bottom_Ground", -1600, -2200, 1000, 1600),
-             bottom_ground("Bottom_Ground_Town", 1000, -1200, 1900, 600, -30)]
+             bottom_ground("Bottom_Ground_Town", 1000, -1200, 1900, 600, -30),
+             dressing.scenery(points, 13, keep_out=(1000, -1200, 1900, 600))]
     doc = scene(levels, True, sky | {"fog_color": [0.8, 0.78, 0.72, 1], "sky_horizon": [0.85, 0.8, 0.7, 1]}, world, types,
                 tail=[living_town(center, levels, 13), day_night(), weather()])
     write(os.path.join(CONTENT, "scenes", "Mission3.json"), doc, "Mission 3: stunt and taxi levels mixed, ten levels.")

@@ -11,6 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cars  # noqa: E402
+import skin  # noqa: E402
 from png import write_png  # noqa: E402
 import menu_art  # noqa: E402
 from themed import button_component, english, text_component, value_component  # noqa: E402
@@ -71,15 +73,18 @@ def obj(name, components=(), children=(), active=True, **extra):
     return o
 
 
-def label(name, text, r, size=32, color=INK, align="center", key=None, args=(), fit=False, value=None):
+def label(name, text, r, size=32, color=INK, align="center", key=None, args=(), fit=False, value=None, shadow=False):
     """A label; with `key` (an identifier: "play", "fuel" ...) it is themed and `text` may be None;
-    with `value` (a number) it shows that value in the language's digits."""
+    with `value` (a number) it shows that value in the language's digits. `shadow` gives light text
+    a soft shadow, so it reads over pictures."""
     if value is not None:
         text = str(value)
-    comps = [r, {"type": "Label", "text": english(key, args) if key else text, "font_size": size, "alignment": align,
-                 "color": color}]
+    lab = {"type": "Label", "text": english(key, args) if key else text, "font_size": size, "alignment": align,
+           "color": color}
     if key or fit:
-        comps[1]["shrink_to_fit"] = True  # other languages run longer
+        lab["shrink_to_fit"] = True  # other languages run longer
+    lab.update(skin.label_extra(shadow))
+    comps = [r, lab]
     if key:
         comps.append(text_component(key, args))
     elif value is not None:
@@ -88,7 +93,8 @@ def label(name, text, r, size=32, color=INK, align="center", key=None, args=(), 
 
 
 def mirrored(o, swap_arrows=False):
-    """The object mirrored left to right while the language is Arabic."""
+    """The object mirrored left to right while the language is Arabic; with `swap_arrows` its
+    arrows (caption and arrow icons) turn round too."""
     o["components"].append({"type": "Mirror_For_Arabic", "swap_arrows": True} if swap_arrows
                            else {"type": "Mirror_For_Arabic"})
     return o
@@ -110,15 +116,31 @@ def call(target, method, arg=None):
 
 
 def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=True, children=(), sprite=None, key=None,
-           args=()):
-    """A button with its caption as first child; with `key` the caption is themed (`args` fill its {0} ...)."""
-    comps = [r, image(color, sprite), {"type": "Button", "on_click": list(calls)}]
+           args=(), icon=None):
+    """A raised button of the skin (or a picture of its own) with its caption as first child, the
+    text shadowed when light; with `key` the caption is themed (`args` fill its {0} ...). An icon,
+    when given, stands at the caption's left and the caption moves over to make room; without a
+    caption the icon fills the middle."""
+    face = image(color, sprite) if sprite else skin.button_face(color)
+    comps = [r, face, {"type": "Button", "on_click": list(calls), **skin.BUTTON_TINTS}]
     own = button_component(key) if key and not args else None
     if own:
         comps.append(own)
-    caption = label(name + "_Text", english(key, args) if key else text, full(), size, text_color,
-                    key=None if own else key, args=args, fit=bool(key))
-    return obj(name, comps, [caption] + list(children), active=active)
+    h = r["size"][1] if r["anchor_min"][1] == r["anchor_max"][1] else 86  # a stretched button: the row's height
+    icons = []
+    text_rect = rect((0, 0), (1, 1), pos=(0, 3), size=(0, 0))
+    if icon and (text or key):
+        side = min(46, h * 0.5)
+        icons.append(obj(name + "_Icon", [rect((0, 0.5), pos=(18, 3), size=(side, side), pivot=(0, 0.5)),
+                                          skin.icon(icon, text_color)]))
+        text_rect = rect((0, 0), (1, 1), pos=(side / 2 + 8, 3), size=(-side - 16, 0))
+    elif icon:
+        side = min(64, h * 0.6)
+        icons.append(obj(name + "_Icon", [rect(pos=(0, 3), size=(side, side)), skin.icon(icon, text_color)]))
+    light = text_color[0] + text_color[1] + text_color[2] > 2.4
+    caption = label(name + "_Text", english(key, args) if key else text, text_rect, size, text_color,
+                    key=None if own else key, args=args, fit=bool(key), shadow=light)
+    return obj(name, comps, [caption] + icons + list(children), active=active)
 
 
 def with_component(o, component):
@@ -132,7 +154,7 @@ def dialog(name, title, message, buttons, active=False, panel_size=(640, 340), h
     """A dimmed full-screen blocker with a white panel: heading, message and a row of buttons. With
     `title_key` / `message_key` the heading / message are themed (then title / message may be None)."""
     return obj(name, [full(), image(DIM), {"type": "MenuPanel"}], [
-        obj(name + "_Panel", [rect(size=panel_size), image(PANEL)], [
+        obj(name + "_Panel", [rect(size=panel_size), skin.panel(PANEL)], [
             label(heading_name or name + "_Heading", title,
                   rect((0.5, 1), pos=(0, -60), size=(600, 70), pivot=(0.5, 0.5)), 44, BAR, key=title_key),
             label(message_name or name + "_Message", message, rect((0.5, 0.5), pos=(0, 20), size=(600, 110)), 28, INK,
@@ -142,15 +164,17 @@ def dialog(name, title, message, buttons, active=False, panel_size=(640, 340), h
 
 
 def screen(name, components, children, active=False, background=BG):
+    """A full screen over the skin's backdrop (a sky that fades to white; another colour tints it),
+    or open to the 3D with background=None."""
     comps = [full()]
     if background:
-        comps.append(image(background))
+        comps.append(image(WHITE if background == BG else background, "ui_background"))
     return obj(name, comps + list(components), children, active=active)
 
 
 def heading(name, key=None, text=None):
-    """A screen's heading: themed by `key`, or a plain `text`."""
-    return label(name, text, rect((0.5, 1), pos=(0, -140), size=(900, 80)), 54, BAR, key=key)
+    """A screen's heading over the backdrop: themed by `key`, or a plain `text`."""
+    return label(name, text, rect((0.5, 1), pos=(0, -140), size=(900, 80)), 54, WHITE, key=key, shadow=True)
 
 
 # ----------------------------------------------------------------------------- the top bar
@@ -160,34 +184,37 @@ def top_bar():
     tb = "Top_Bar"
     clicked = lambda n: [call(tb, "ButtonClicked", n)]
     return obj(tb, [
-        rect((0, 1), (1, 1), size=(0, 90), pivot=(0.5, 1)), image(BAR),
+        rect((0, 1), (1, 1), size=(0, 90), pivot=(0.5, 1)), image(BAR, **skin.PANEL_SHADOW),
         {"type": "TopBarUI", "BackButton": "Top_Bar/Back", "ExitButton": "Top_Bar/Exit",
          "maincam": "Car_Camera", "modelcam": "Main Camera", "ref_canvas": "Menu_Canvas",
          "Gold_text": "Top_Bar/Gold_Text", "Gems_Text": "Top_Bar/Gems_Text"},
     ], [
         mirrored(button("Back", None, rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), ORANGE,
-                        clicked("Back"), active=False, key="back")),
+                        clicked("Back"), active=False, key="back", icon="left")),
         mirrored(button("Exit", None, rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), RED, clicked("Exit"),
-                        key="exith")),
+                        key="exith", icon="close")),
         mirrored(label("Bar_Title", None, rect((0, 0.5), pos=(215, 0), size=(260, 64), pivot=(0, 0.5)), 38, GOLD, "left",
-                       key="game_title")),
-        mirrored(obj("gold_btn", [rect((0.5, 0.5), pos=(-40, 0), size=(250, 62)), image([0.07, 0.18, 0.4, 1]),
-                         {"type": "Button"}], [
-            obj("Gold_Icon", [rect((0, 0.5), pos=(10, 0), size=(44, 44), pivot=(0, 0.5)), image(GOLD)], [
-                label("Gold_Icon_Text", "G", full(), 30, BAR)]),
-            label("Gold_Text", None, rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE, value=0),
+                       key="game_title", shadow=True)),
+        mirrored(obj("gold_btn", [rect((0.5, 0.5), pos=(-40, 0), size=(250, 62)),
+                                  skin.panel([0.05, 0.13, 0.3, 1], shadow=False), {"type": "Button", **skin.BUTTON_TINTS}], [
+            obj("Gold_Icon", [rect((0, 0.5), pos=(10, 0), size=(46, 46), pivot=(0, 0.5)), skin.icon("gold", GOLD)]),
+            label("Gold_Text", None, rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE, value=0, shadow=True),
         ])),
-        mirrored(obj("Gems_Box", [rect((0.5, 0.5), pos=(210, 0), size=(200, 62)), image([0.07, 0.18, 0.4, 1])], [
-            obj("Gems_Icon", [rect((0, 0.5), pos=(10, 0), size=(44, 44), pivot=(0, 0.5)), image([0.4, 0.9, 1, 1])], [
-                label("Gems_Icon_Text", "D", full(), 30, BAR)]),
-            label("Gems_Text", None, rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE, value=0),
+        mirrored(obj("Gems_Box", [rect((0.5, 0.5), pos=(210, 0), size=(200, 62)),
+                                  skin.panel([0.05, 0.13, 0.3, 1], shadow=False)], [
+            obj("Gems_Icon", [rect((0, 0.5), pos=(10, 0), size=(46, 46), pivot=(0, 0.5)),
+                              skin.icon("gem", [0.45, 0.92, 1, 1])]),
+            label("Gems_Text", None, rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE, value=0, shadow=True),
         ])),
         mirrored(button("Store", None, rect((1, 0.5), pos=(-20, 0), size=(190, 64), pivot=(1, 0.5)), GREEN,
-                        clicked("Store"), key="store")),
+                        clicked("Store"), key="store", icon="shop")),
         # The car shop's buy button: it belongs to the bar but stands on the car screen, right side.
-        obj("BuyBtnNew", [rect((1, 0), pos=(-30, -470), size=(300, 110), pivot=(1, 0)), image(ORANGE),
-                          {"type": "Button"}], [
-            label("BuyBtn_Label", "", full(), 34, WHITE)], active=False),
+        # A light button, so that shown as not clickable (in the garage) it greys instead of browning.
+        obj("BuyBtnNew", [rect((1, 0), pos=(-30, -470), size=(300, 110), pivot=(1, 0)), skin.button_face(WHITE),
+                          {"type": "Button", **skin.BUTTON_TINTS, "disabled_color": [0.7, 0.74, 0.8, 0.85]}], [
+            obj("BuyBtn_Icon", [rect((0, 0.5), pos=(20, 3), size=(50, 50), pivot=(0, 0.5)), skin.icon("gold", GOLD)]),
+            label("BuyBtn_Label", "", rect((0, 0), (1, 1), pos=(30, 3), size=(-70, 0)), 30, INK)],
+            active=False),
     ])
 
 
@@ -202,27 +229,32 @@ def main_menu():
         {"type": "MainMenuUI", "SettingDialouge": "Setting_Dialog", "ExitDialouge": "Exit_Dialog",
          "Daily_Panel": "Daily_Dialog", "Video_Dialouge": "Coin_Offer", "Language_Pannel": "Language_Pannel"},
     ], [
-        # The title picture of the saved language.
-        obj("Title", [rect((0.5, 1), pos=(0, -168), size=(880, 150)),
+        # The badge and, beside it, the title picture of the saved language.
+        obj("Logo", [rect((0.5, 1), pos=(-470, -168), size=(150, 150)),
+                     image(WHITE, "ui_logo", preserve_aspect=True, raycast_target=False)]),
+        obj("Title", [rect((0.5, 1), pos=(60, -168), size=(820, 150)),
                       image(WHITE, titles.sprite(0), preserve_aspect=True, raycast_target=False),
                       {"type": "tittle_Change_Sprite", "Tittle_Image": "MainMenu_Screen/Title",
                        "tittle_Sprites": [titles.sprite(i) for i in range(len(titles.TITLES))]}]),
         label("Subtitle", None, rect((0.5, 1), pos=(0, -268), size=(900, 46)), 30, INK, key="tagline"),
-        button("Play", None, rect((0.5, 0.5), pos=(0, -5), size=(420, 110)), GREEN, clicked("Play"), 64, key="play"),
+        button("Play", None, rect((0.5, 0.5), pos=(0, -5), size=(420, 110)), GREEN, clicked("Play"), 64, key="play",
+               icon="play"),
         # The hunt's two entries, left of PLAY (the web banner stands on its right).
-        button("Hunt", None, rect((0.5, 0.5), pos=(-390, 45), size=(260, 64)), ORANGE, clicked("Hunt"), 36, key="hunt"),
+        button("Hunt", None, rect((0.5, 0.5), pos=(-390, 45), size=(260, 64)), ORANGE, clicked("Hunt"), 36, key="hunt",
+               icon="star"),
         button("Weapons", None, rect((0.5, 0.5), pos=(-390, -25), size=(260, 64)), [0.4, 0.42, 0.5, 1],
-               clicked("Weapons"), 34, key="weapons"),
-        button("Setting", None, row(0, -120), BLUE, clicked("Setting"), key="setting"),
-        button("FreeCoins", None, row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK, key="free"),
-        button("Daily_Reward", None, row(2, -120), PURPLE, clicked("Daily_Reward"), key="daily"),
+               clicked("Weapons"), 34, key="weapons", icon="shop"),
+        button("Setting", None, row(0, -120), BLUE, clicked("Setting"), key="setting", icon="settings"),
+        button("FreeCoins", None, row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK, key="free", icon="video"),
+        button("Daily_Reward", None, row(2, -120), PURPLE, clicked("Daily_Reward"), key="daily", icon="star"),
         obj("Language_Pannel", [row(3, -120)], [
-            button("Language", None, full(), TEAL, clicked("Language"), key="languages")]),
-        with_component(button("MoreApps", None, row(0, -230), [0.45, 0.52, 0.62, 1], clicked("MoreApps"), key="more"),
-                       {"type": "MoreGameManager"}),
-        button("RateUs", None, row(1, -230), [0.45, 0.52, 0.62, 1], clicked("RateUs"), key="rate"),
-        button("Game_Featured", None, row(2, -230), [0.45, 0.52, 0.62, 1], clicked("Game_Featured"), key="featured"),
-        button("Exit", None, row(3, -230), RED, clicked("Exit"), key="exith"),
+            button("Language", None, full(), TEAL, clicked("Language"), key="languages", icon="flag")]),
+        with_component(button("MoreApps", None, row(0, -230), [0.45, 0.52, 0.62, 1], clicked("MoreApps"), key="more",
+                              icon="play"), {"type": "MoreGameManager"}),
+        button("RateUs", None, row(1, -230), [0.45, 0.52, 0.62, 1], clicked("RateUs"), key="rate", icon="star"),
+        button("Game_Featured", None, row(2, -230), [0.45, 0.52, 0.62, 1], clicked("Game_Featured"), key="featured",
+               icon="check"),
+        button("Exit", None, row(3, -230), RED, clicked("Exit"), key="exith", icon="close"),
         web_banner(),
     ], active=True)
 
@@ -251,12 +283,16 @@ def levels_screen():
     for i in range(LEVELS):
         col, row_ = i % 5, i // 5
         r = rect((0.5, 0.5), pos=(-440 + col * 220, 95 - row_ * 190), size=(180, 160))
-        # Mirrored for Arabic: level 1 stands top right and the rows read from the right.
-        levels.append(mirrored(obj(f"Level_{i + 1}", [r, image(WHITE, "Menu_Level_Normal"),
-                                               {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
-            label(f"Level_{i + 1}_Text", None, full(), 64, BAR, value=i + 1),
-            obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.72])], [
-                label(f"Level_{i + 1}_Lock_Text", None, full(), 26, WHITE, key="locked")]),
+        # Mirrored for Arabic: level 1 stands top right and the rows read from the right. A locked
+        # level's panel covers its number: a lock and the word under it.
+        levels.append(mirrored(obj(f"Level_{i + 1}", [r, image(WHITE, "Menu_Level_Normal", **skin.BUTTON_SHADOW),
+                                               {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)],
+                                                **skin.BUTTON_TINTS}], [
+            label(f"Level_{i + 1}_Text", None, rect((0, 0), (1, 1), pos=(0, 4), size=(0, 0)), 64, BAR, value=i + 1),
+            obj("Lock", [full(), skin.panel([0.1, 0.13, 0.24, 0.96], shadow=False)], [
+                obj(f"Level_{i + 1}_Lock_Icon", [rect(pos=(0, 16), size=(64, 64)), skin.icon("lock", [1, 0.85, 0.3, 1])]),
+                label(f"Level_{i + 1}_Lock_Text", None, rect((0, 0), (1, 0), pos=(0, 14), size=(-16, 30), pivot=(0.5, 0)),
+                      22, WHITE, key="locked")]),
         ])))
     return screen(s, [
         {"type": "Level_SelectionUI", "NormalSprite": "Menu_Level_Normal", "ClickedSprite": "Menu_Level_Clicked",
@@ -281,17 +317,22 @@ def missions_screen():
     missions = []
     for i, price in enumerate(MISSION_PRICES):
         r = rect((0.5, 0.5), pos=(-380 + i * 380, -10), size=(320, 330))
-        missions.append(mirrored(obj(f"Mission_{i + 1}", [r, image([0.98, 0.74, 0.2, 1]),
-                                                   {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
-            label(f"Mission_{i + 1}_Text", None, rect((0.5, 1), pos=(0, -60), size=(300, 80)), 46, BAR,
-                  key="mission_name", args=[i + 1]),
-            label(f"Mission_{i + 1}_Info", None, rect((0.5, 0.5), pos=(0, -20), size=(300, 60)), 30, INK,
+        missions.append(mirrored(obj(f"Mission_{i + 1}", [r, skin.button_face([0.98, 0.74, 0.2, 1]),
+                                                   {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)],
+                                                    **skin.BUTTON_TINTS}], [
+            label(f"Mission_{i + 1}_Text", None, rect((0.5, 1), pos=(0, -60), size=(300, 80)), 46, WHITE,
+                  key="mission_name", args=[i + 1], shadow=True),
+            obj(f"Mission_{i + 1}_Art", [rect(pos=(0, 0), size=(150, 150)),
+                                         skin.icon(["flag", "home", "star"][i % 3], [1, 1, 1, 0.9])]),
+            label(f"Mission_{i + 1}_Info", None, rect((0.5, 0), pos=(0, 50), size=(300, 60)), 30, INK,
                   key="mission_levels", args=[LEVELS]),
-            obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.92])], [
-                label(f"Mission_{i + 1}_Lock_Text", None, full(), 32, WHITE, key="mission_locked", args=[price])]),
+            obj("Lock", [full(), skin.panel([0.08, 0.1, 0.18, 0.9], shadow=False)], [
+                obj(f"Mission_{i + 1}_Lock_Icon", [rect(pos=(0, 50), size=(90, 90)), skin.icon("lock", [1, 0.85, 0.3, 1])]),
+                label(f"Mission_{i + 1}_Lock_Text", None, rect(pos=(0, -70), size=(300, 100)), 30, WHITE,
+                      key="mission_locked", args=[price])]),
         ])))
     popup = obj("Mission_Popup", [full(), image(DIM)], [
-        obj("Mission_Popup_Panel", [rect(size=(700, 360)), image(PANEL)], [
+        obj("Mission_Popup_Panel", [rect(size=(700, 360)), skin.panel(PANEL)], [
             label("Heading", "", rect((0.5, 1), pos=(0, -60), size=(660, 70)), 46, BAR),
             label("Message", "", rect((0.5, 0.5), pos=(0, 10), size=(660, 110)), 30, INK),
             button("Close", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
@@ -330,17 +371,22 @@ def car_screen():
     tiles = []
     for i, (name, _, _) in enumerate(CARS):
         r = rect((0, 0), pos=(30 + i * 142, 30), size=(130, 90), pivot=(0, 0))
-        tiles.append(obj(f"Car_{i}", [r, image([0, 0, 0, 1]), {"type": "Button", "on_click": [call(s, "click_Car", i)]}], [
-            obj(f"Car_{i}_Picture", [rect(size=(112, 56), pos=(0, 6)), image(WHITE, f"Menu_Car_{i}", raycast_target=False)]),
-            label(f"Car_{i}_Text", None, rect((0, 0), (1, 0), size=(0, 24), pivot=(0.5, 0), pos=(0, 2)), 18, WHITE,
+        # The tile's own picture is its frame: the car screen colours it by ownership (violet owned,
+        # teal chosen, black not yet bought); the card inside stays light.
+        tiles.append(obj(f"Car_{i}", [r, skin.picture("ui_tile_frame", [0, 0, 0, 1]),
+                                      {"type": "Button", "on_click": [call(s, "click_Car", i)], **skin.BUTTON_TINTS}], [
+            obj(f"Car_{i}_Card", [rect((0, 0), (1, 1), size=(-10, -10)), skin.panel([0.96, 0.97, 1, 0.95], shadow=False,
+                                                                              raycast_target=False, border_scale=0.6)]),
+            obj(f"Car_{i}_Picture", [rect(size=(112, 56), pos=(0, 8)), image(WHITE, f"Menu_Car_{i}", raycast_target=False)]),
+            label(f"Car_{i}_Text", None, rect((0, 0), (1, 0), size=(0, 24), pivot=(0.5, 0), pos=(0, 4)), 18, INK,
                   value=i + 1),
         ]))
     popup = obj("Buy_Popup", [full(), image(DIM)], [
-        obj("Buy_Popup_Panel", [rect(size=(640, 320)), image(PANEL)], [
+        obj("Buy_Popup_Panel", [rect(size=(640, 320)), skin.panel(PANEL)], [
             label("Buy_Success", None, rect(pos=(0, 40), size=(600, 140)), 40, GREEN, key="car_bought"),
             label("Buy_Fail", None, rect(pos=(0, 40), size=(600, 140)), 40, RED, key="not_enough_gold"),
             button("Cancel", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), BLUE, clicks("Cancel"),
-                   key="ok"),
+                   key="ok", icon="check"),
         ]),
     ], active=False)
     return screen(s, [
@@ -355,27 +401,27 @@ def car_screen():
          "hunt_Notice": "Car_Screen/Hunt_Notice"},
     ], [
         # The middle stays open: the car camera's display shows through.
-        obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), image([1, 1, 1, 0.85])], [
+        obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), skin.panel([1, 1, 1, 0.92])], [
             label("Car_Name", "", rect((0.5, 1), pos=(0, -30), size=(540, 56)), 44, BAR),
             # The caption, then the price, in reading order.
             mirrored(label("Car_Price_Caption", None, rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right",
                            key="price")),
             mirrored(label("Car_Price", "", rect((0.5, 0), pos=(80, 22), size=(140, 40)), 30, ORANGE, "left")),
         ]),
-        obj("Car_Picture_Frame", [rect((0, 1), pos=(30, -110), size=(240, 130), pivot=(0, 1)), image([1, 1, 1, 0.85])], [
+        obj("Car_Picture_Frame", [rect((0, 1), pos=(30, -110), size=(240, 130), pivot=(0, 1)), skin.panel([1, 1, 1, 0.92])], [
             obj("Car_Picture", [rect(size=(220, 110)), image(WHITE, "Menu_Car_0", raycast_target=False)])]),
         # Carousel arrows: for Arabic, next is on the left and points left.
-        mirrored(button("Previous", "<", rect((0, 0.5), pos=(30, 20), size=(100, 140), pivot=(0, 0.5)), BLUE,
-                        [call(s, "previous_button")], 72), swap_arrows=True),
-        mirrored(button("Next", ">", rect((1, 0.5), pos=(-30, 20), size=(100, 140), pivot=(1, 0.5)), BLUE,
-                        [call(s, "next_button")], 72), swap_arrows=True),
+        mirrored(button("Previous", "", rect((0, 0.5), pos=(30, 20), size=(100, 140), pivot=(0, 0.5)), BLUE,
+                        [call(s, "previous_button")], 72, icon="left"), swap_arrows=True),
+        mirrored(button("Next", "", rect((1, 0.5), pos=(-30, 20), size=(100, 140), pivot=(1, 0.5)), BLUE,
+                        [call(s, "next_button")], 72, icon="right"), swap_arrows=True),
     ] + tiles + [
         button("Video", None, rect((0, 0), pos=(30, 135), size=(300, 70), pivot=(0, 0)), GOLD,
-               clicks("Video"), 28, INK, key="free"),
+               clicks("Video"), 28, INK, key="free", icon="video"),
         button("Buy_Car", None, rect((0, 0), pos=(345, 135), size=(220, 70), pivot=(0, 0)), ORANGE,
-               [call(s, "buy_Car_Btn")], 30, active=False, key="buy"),
+               [call(s, "buy_Car_Btn")], 30, active=False, key="buy", icon="gold"),
         button("Play", None, rect((1, 0), pos=(-30, 30), size=(300, 110), pivot=(1, 0)), GREEN, clicks("Play"), 56,
-               active=False, key="play"),
+               active=False, key="play", icon="play"),
         popup,
         # Play in the hunt's garage, until the hunt itself is in the game.
         dialog("Hunt_Notice", None, None, [
@@ -797,10 +843,9 @@ def loading_screen():
                                    "ref_Loadig_Bar": "Loading_Screen/Loading_Bar_Frame",
                                    "ref_Image": "Loading_Screen/Loading_Bar",
                                    "ref_loadingBarText": "Loading_Screen/Loading_Text"}], [
-        label("Loading_Title", None, rect(pos=(0, 120), size=(900, 100)), 72, WHITE, key="loading"),
-        obj("Loading_Bar_Frame", [rect(pos=(0, -20), size=(820, 56)), image([0.05, 0.12, 0.3, 1])], [
-            obj("Loading_Bar", [rect((0, 0), (1, 1), size=(-12, -12)),
-                                image(GOLD, fill_method=1, fill_amount=0, fill_origin=0)]),
+        label("Loading_Title", None, rect(pos=(0, 120), size=(900, 100)), 72, WHITE, key="loading", shadow=True),
+        obj("Loading_Bar_Frame", [rect(pos=(0, -20), size=(820, 56)), skin.bar_back()], [
+            obj("Loading_Bar", [rect((0, 0), (1, 1), size=(-12, -12)), skin.bar_fill(GOLD, 0)]),
         ]),
         label("Loading_Text", None, rect(pos=(0, -100), size=(400, 60)), 40, WHITE, value="0 %"),
     ], active=False)
@@ -809,31 +854,29 @@ def loading_screen():
 # ----------------------------------------------------------------------------- the 3D display
 
 
-def car_model(i, colour):
-    body = colour + [1]
-    dark = [c * 0.55 for c in colour] + [1]
-    wheels = []
-    for n, (x, z) in enumerate([(-0.95, 1.3), (0.95, 1.3), (-0.95, -1.3), (0.95, -1.3)]):
-        wheels.append(obj(f"Model_{i}_Wheel_{n}", [{"type": "MeshRenderer", "mesh": "cylinder",
-                                                    "color": [0.08, 0.08, 0.08, 1]}],
-                          position=[x, 0.38, z], rotation=[0, 0, 90], scale=[0.76, 0.3, 0.76]))
-    return obj(f"Model_{i}", [], [
-        obj(f"Model_{i}_Body", [{"type": "MeshRenderer", "mesh": "box", "color": body}],
-            position=[0, 0.75, 0], scale=[1.9, 0.6, 4.2]),
-        obj(f"Model_{i}_Cabin", [{"type": "MeshRenderer", "mesh": "box", "color": dark}],
-            position=[0, 1.3, -0.3], scale=[1.7, 0.55, 2.1]),
-    ] + wheels, active=(i == 0), position=[0, 0.3, 0])
+def car_model(i):
+    """The car as the levels have it (scripts/cars.py): the same models and wheels, standing."""
+    parts = [obj(f"Model_{i}_{name}", [{"type": "MeshRenderer", "mesh": mesh, "material": mat}], position=pos)
+             for name, mesh, mat, pos, _, _ in cars.model_parts(i)]
+    r = cars.SHAPES[i]["wheel_r"]
+    for n, (x, z) in enumerate(cars.wheel_layout(i)):
+        rot, scale = cars.tyre_transform(i, n)
+        parts.append(obj(f"Model_{i}_Wheel_{n}", [{"type": "MeshRenderer", "mesh": "Car_Wheel", "material": "Car_Paint"}],
+                         position=[x, r, z], rotation=rot, scale=scale))
+    return obj(f"Model_{i}", [], parts, active=(i == 0), position=[0, 0.3, 0])
 
 
 def display():
     return obj("Car_Display", [], [
-        obj("Display_Floor", [{"type": "MeshRenderer", "mesh": "plane", "color": [0.8, 0.85, 0.92, 1]}],
+        obj("Display_Floor", [{"type": "MeshRenderer", "mesh": "plane", "color": [0.86, 0.9, 0.96, 1], "cast_shadows": False}],
             scale=[4, 1, 4]),
-        obj("Ramp", [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.3, 0.34, 0.42, 1]}],
-            position=[0, 0.15, 0], scale=[6.5, 0.3, 6.5]),
+        obj("Ramp", [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.62, 0.67, 0.76, 1]}],
+            position=[0, 0.15, 0], scale=[6.5, 0.3, 6.5], children=[
+                obj("Ramp_Ring", [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.98, 0.56, 0.1, 1],
+                                   "cast_shadows": False}], position=[0, -0.06, 0], scale=[1.03, 0.98, 1.03])]),
         obj("Display_Light", [{"type": "Light", "light_type": 1, "intensity": 1.6, "range": 14}],
             position=[0, 5, -3], active=False),
-        obj("Car_Models", [], [car_model(i, c) for i, (_, _, c) in enumerate(CARS)], rotation=[0, 215, 0]),
+        obj("Car_Models", [], [car_model(i) for i in range(len(CARS))], rotation=[0, 215, 0]),
     ], position=[100, 0, 0])
 
 
@@ -865,6 +908,21 @@ def theme_holder():
                                                "Menu_Level_Clicked"]}])
 
 
+def canvas_watch():
+    """Everything whose showing or hiding the screen fade follows: the screens, the dialogs and
+    popups, the loading screen."""
+    return ["MainMenu_Screen", "Levels_Screen", "Missions_Screen", "Store_Screen", "Car_Screen", "Language_Screen",
+            "Animal_Screen", "Weapons_Screen", "Coin_Offer", "Level_Offer", "Setting_Dialog", "Exit_Dialog",
+            "Daily_Dialog", "Reward_Dialog", "Loading_Screen", "Mission_Popup", "Buy_Popup", "Purchase_Dialog",
+            "Gun_Popup", "Weapons_Dialog", "Hunt_Notice"]
+
+
+def screen_fade(watch):
+    """A short dip to dark whenever a watched screen or dialog comes or goes (over everything)."""
+    return obj("Screen_Fade", [full(), image([0.02, 0.03, 0.08, 0], raycast_target=False),
+                               {"type": "Fader", "watch": watch}])
+
+
 def scene():
     # Screen indices: 0 main menu, 2 levels, 3 missions, 4 item store, 5 cars, 6 language, 7 animals,
     # 8 weapons; 1 is unused.
@@ -876,7 +934,7 @@ def scene():
     ], [
         main_menu(), levels_screen(), missions_screen(), store_screen(), car_screen(), language_screen(),
         animal_screen(), weapons_screen(), top_bar(), offers(), settings_dialog(), exit_dialog(),
-    ] + daily_dialogs() + [loading_screen()])
+    ] + daily_dialogs() + [loading_screen(), screen_fade(canvas_watch())])
     return {"objects": [
         # First, so the themed labels of the scene find it when they are created.
         theme_holder(),
@@ -899,8 +957,6 @@ def scene():
 # ----------------------------------------------------------------------------- pictures
 
 
-
-
 def rounded(w, h, radius, fill, border, width):
     def inside(x, y, inset):
         r = radius - inset
@@ -916,27 +972,70 @@ def rounded(w, h, radius, fill, border, width):
     return pixel
 
 
-def car_picture(colour):
-    w, h = 256, 128
-    body = tuple(int(c * 255) for c in colour) + (255,)
-    dark = tuple(int(c * 140) for c in colour) + (255,)
-    glass = (170, 215, 245, 255)
-    tyre = (25, 25, 25, 255)
+def level_tile(face_top, face_bottom, rim, size=96):
+    """A level button: a rounded tile lit from above with a coloured rim and a darker lip."""
+    from paint import inside, mix, over, rounded_box, to_bytes
+
     def pixel(x, y):
-        yy = h - 1 - y  # PNG rows run top to bottom
-        for cx in (62, 194):
-            d = (x - cx) ** 2 + (yy - 30) ** 2
-            if d <= 12 ** 2:
-                return (200, 200, 200, 255)
-            if d <= 24 ** 2:
-                return tyre
-        if 14 <= x <= 242 and 30 <= yy <= 70:
-            return body
-        if 70 <= x <= 190 and 70 < yy <= 108:
-            if 80 <= x <= 125 and 74 <= yy <= 102 or 135 <= x <= 180 and 74 <= yy <= 102:
-                return glass
-            return dark
-        return (0, 0, 0, 0)
+        px, py = x + 0.5, y + 0.5
+        outer = inside(rounded_box(px, py, 0, 0, size, size, 18))
+        face = inside(rounded_box(px, py, 6, 6, size - 6, size - 11, 13))
+        c = over(mix(face_top, face_bottom, py / size) + (face,), rim + (outer,))
+        return to_bytes(c)
+    return pixel
+
+
+def car_picture(i):
+    """The car seen from its side, as its model is built (scripts/cars.py): body, cabin with its
+    windows, wheels with rims, lamps."""
+    from paint import coverage, inside, over, to_bytes
+    w, h = 256, 128
+    s = cars.SHAPES[i]
+    width, height, length = s["size"]
+    k = min(200 / length, 44)  # pixels a metre
+    ground = 112
+    foot, roof, z0, z1, z2, z3 = cars.cabin(i)
+    paint = tuple(s["paint"])
+    dark = tuple(c * 0.55 for c in paint)
+    glass = (0.16, 0.22, 0.3)
+    r = s["wheel_r"]
+    belt = cars.belt(i)
+    X = lambda z: w / 2 + z * k  # the car faces right
+    Y = lambda yy: ground - yy * k
+
+    def pixel(x, y):
+        c = (0.0, 0.0, 0.0, 0.0)
+        zx = (x + 0.5 - w / 2) / k
+        yy = (ground - (y + 0.5)) / k
+        # Body: between the clearance and the belt, rounded at the ends.
+        if -length / 2 <= zx <= length / 2 and cars.CLEARANCE - 0.03 <= yy <= belt:
+            end = min(zx + length / 2, length / 2 - zx)
+            if end > 0.12 or yy < belt - 0.1:
+                c = paint + (1.0,)
+        # Cabin: a trapezoid from the foot to the roof, glass inside a frame of paint.
+        if foot <= yy <= roof:
+            t = (yy - foot) / max(roof - foot, 1e-3)
+            back, front = z0 + (z2 - z0) * t, z1 + (z3 - z1) * t
+            if back <= zx <= front:
+                frame = min(zx - back, front - zx) < 0.07 or roof - yy < 0.07
+                c = (paint if frame else glass) + (1.0,)
+        # Lamps at both ends.
+        if abs(yy - (belt - 0.15)) < 0.06:
+            if zx > length / 2 - 0.1 and zx <= length / 2:
+                c = (1.0, 0.98, 0.85, 1.0)
+            if zx < -length / 2 + 0.08 and zx >= -length / 2:
+                c = (0.85, 0.1, 0.08, 1.0)
+        # Wheels.
+        for wx, wz in cars.wheel_layout(i)[:1] + cars.wheel_layout(i)[2:3]:
+            d = ((x + 0.5 - X(wz)) ** 2 + (y + 0.5 - Y(r)) ** 2) ** 0.5
+            if d < r * k + 1:
+                c = over((0.08, 0.08, 0.09, coverage(d, r * k)), c)
+                c = over((0.78, 0.8, 0.83, coverage(d, r * k * 0.6)), c)
+                c = over((0.3, 0.3, 0.32, coverage(d, r * k * 0.18)), c)
+        # A soft shadow under the car.
+        if abs(y - ground) < 5 and abs(zx) < length / 2 + 0.2:
+            c = over((0, 0, 0, 0.18), c) if c[3] < 1 else c
+        return to_bytes(c)
     return w, h, pixel
 
 
@@ -1091,11 +1190,11 @@ def write_pictures():
               rounded(460, 80, 18, (22, 44, 92, 255), (255, 204, 0, 255), 7))
     titles.write_titles(TEXTURES)
     write_png(os.path.join(TEXTURES, "Menu_Level_Normal.png"), 96, 96,
-              rounded(96, 96, 16, (255, 255, 255, 255), (46, 110, 200, 255), 6))
+              level_tile((1.0, 1.0, 1.0), (0.86, 0.92, 1.0), (0.18, 0.43, 0.78)))
     write_png(os.path.join(TEXTURES, "Menu_Level_Clicked.png"), 96, 96,
-              rounded(96, 96, 16, (255, 214, 60, 255), (240, 120, 20, 255), 8))
-    for i, (_, _, colour) in enumerate(CARS):
-        w, h, pixel = car_picture(colour)
+              level_tile((1.0, 0.9, 0.4), (1.0, 0.72, 0.2), (0.94, 0.47, 0.08)))
+    for i in range(len(CARS)):
+        w, h, pixel = car_picture(i)
         write_png(os.path.join(TEXTURES, f"Menu_Car_{i}.png"), w, h, pixel)
     for name, picture in (("Menu_Banner", banner_picture), ("Menu_Banner_Badge", badge_picture)):
         w, h, pixel = picture()

@@ -98,6 +98,13 @@ struct FieldCodec<Vec3> {
   }
 };
 template <>
+struct FieldCodec<Vec4> {
+  static bool read(Vec4& out, const json::Value& v, LoadContext& ctx) {
+    return read_floats(v, ctx, &out.x, 4, "[x, y, z, w]");
+  }
+};
+
+template <>
 struct FieldCodec<Vec2> {
   static bool read(Vec2& out, const json::Value& v, LoadContext& ctx) {
     return read_floats(v, ctx, &out.x, 2, "[x, y]");

@@ -56,6 +56,8 @@ class Input {
   Vec2 window_size{1280, 720};
   // The pointer is a finger on a touch screen (not a mouse): it moves only while it is down.
   bool pointer_touch = false;
+  // A mouse pointer is over the window (a touch screen has no such state): buttons under it light up.
+  bool pointer_hover = false;
 
   // --- driving ---
   struct Drive {

@@ -60,7 +60,8 @@ DesktopWindow::DesktopWindow(WindowConfig config) : config_(std::move(config)) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The renderer draws into its own buffers and only copies the picture here: no depth needed.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= config_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -207,6 +208,7 @@ void DesktopWindow::poll_events(Input& in) {
           case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: refresh_size(); break;
           case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+          case SDL_WINDOWEVENT_LEAVE: in.pointer_hover = false; break;
         }
         break;
       case SDL_KEYDOWN: case SDL_KEYUP: {
@@ -233,6 +235,7 @@ void DesktopWindow::poll_events(Input& in) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         in.pointer_event(Act::kMove, to_drawable(e.motion.x, e.motion.y));
         in.pointer_touch = false;
+        in.pointer_hover = true;
         break;
       case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -243,6 +246,7 @@ void DesktopWindow::poll_events(Input& in) {
         // The first finger down is the pointer until it lifts; other fingers meanwhile are ignored.
         const Vec2 at(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
         in.pointer_touch = true;
+        in.pointer_hover = false;
         if (e.type == SDL_FINGERDOWN) {
           if (finger_ >= 0) break;
           finger_ = e.tfinger.fingerId;

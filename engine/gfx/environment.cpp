@@ -16,7 +16,8 @@ void Environment::describe(RecordBuilder<Environment>& b) {
       .field("fog_end", &Environment::fog_end)
       .field("sun_direction", &Environment::sun_direction)
       .field("sun_color", &Environment::sun_color)
-      .field("ambient", &Environment::ambient);
+      .field("ambient", &Environment::ambient)
+      .field("exposure", &Environment::exposure);
 }
 
 Environment environment_of(const json::Value* v) {

@@ -15,6 +15,7 @@ struct Environment {
   Vec3 sun_direction{-0.4f, -0.8f, 0.4472f};  // the way the light travels, normalised
   Color sun_color{1, 0.97f, 0.90f, 1};
   Color ambient{0.45f, 0.48f, 0.55f, 1};
+  float exposure = 1;  // brightness of lit surfaces before the tone curve
 
   static void describe(RecordBuilder<Environment>& b);
 };

@@ -36,7 +36,10 @@ void register_gfx_components() {
         .field("material", &MeshRenderer::material_name)
         .field("color", &MeshRenderer::color)
         .field("cast_shadows", &MeshRenderer::cast_shadows)
-        .field("visible", &MeshRenderer::visible);
+        .field("visible", &MeshRenderer::visible)
+        .field("lod_mesh", &MeshRenderer::lod_mesh)
+        .field("lod_distance", &MeshRenderer::lod_distance)
+        .field("draw_distance", &MeshRenderer::draw_distance);
     // By hand: a method taking a const reference would be handed a dangling one.
     b.info().methods["set_material"] = {
         [](Component& c, const Arg& a) { static_cast<MeshRenderer&>(c).set_material(a.as_string()); }};
@@ -49,6 +52,15 @@ void register_gfx_components() {
         .field("range", &Light::range)
         .field("spot_angle", &Light::spot_angle)
         .field("shadows", &Light::shadows);
+  });
+  register_component<TrailMarks>("TrailMarks", [](TypeBuilder<TrailMarks>& b) {
+    b.field("emitting", &TrailMarks::emitting)
+        .field("width", &TrailMarks::width)
+        .field("min_step", &TrailMarks::min_step)
+        .field("max_step", &TrailMarks::max_step)
+        .field("max_marks", &TrailMarks::max_marks)
+        .field("lift", &TrailMarks::lift)
+        .field("material", &TrailMarks::material);
   });
   using P = ParticleEmitter;
   register_component<P>("ParticleEmitter", [](TypeBuilder<P>& b) {
@@ -63,6 +75,10 @@ void register_gfx_components() {
     noted(b, "box_size", &P::box_size, 128, mask);
     noted(b, "burst", &P::burst, 256, mask);
     noted(b, "duration", &P::duration, 512, mask);
+    noted(b, "end_color", &P::end_color, 1024, mask);
+    noted(b, "end_size", &P::end_size, 2048, mask);
+    noted(b, "additive", &P::additive, 4096, mask);
+    noted(b, "soft", &P::soft, 8192, mask);
     b.field("preset", &P::preset)
         .field("destroy_after", &P::destroy_after)
         .field("stretch", &P::stretch)

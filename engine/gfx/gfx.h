@@ -6,10 +6,11 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/particles.h"
+#include "engine/gfx/trail_marks.h"
 
 namespace sc {
 
-// Registers Camera, MeshRenderer, Light and ParticleEmitter with their scene fields (done at
+// Registers Camera, MeshRenderer, Light, ParticleEmitter and TrailMarks with their scene fields (done at
 // start-up too; repeating is harmless).
 void register_gfx_components();
 

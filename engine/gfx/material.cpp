@@ -47,6 +47,13 @@ void read_file(Material& m, const std::string& path) {
       else if (key == "emissive") FieldCodec<Color>::read(m.emissive, v, ctx);
       else if (key == "unlit") FieldCodec<bool>::read(m.unlit, v, ctx);
       else if (key == "transparent") FieldCodec<bool>::read(m.transparent, v, ctx);
+      else if (key == "specular") FieldCodec<float>::read(m.specular, v, ctx);
+      else if (key == "tile_metres") {
+        Vec2 t;
+        if (FieldCodec<Vec2>::read(t, v, ctx)) m.tile_metres = t;
+      }
+      else if (key == "water") FieldCodec<bool>::read(m.water, v, ctx);
+      else if (key == "receive_shadows") FieldCodec<bool>::read(m.receive_shadows, v, ctx);
       else ctx.error(v.line, "unknown field \"" + key + "\"");
     }
   }

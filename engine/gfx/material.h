@@ -2,6 +2,7 @@
 // Materials: named and shared, so one change (a colour swap on a bought car) reaches every
 // renderer that uses the name. They are made on first use, from content/materials/<name>.json
 // when that file exists, else with the defaults below.
+#include <optional>
 #include <string>
 
 #include "engine/base/math.h"
@@ -14,9 +15,16 @@ struct Material {
   std::string texture;  // picture name ("" = none)
   Vec2 texture_offset{0, 0};
   Vec2 texture_scale{1, 1};
+  // Pictures laid by size rather than by the mesh's own coordinates: each flat face takes the
+  // two axes of its object it lies along, and the picture repeats every this many metres along
+  // them (0 on an axis: once across the face, however large). Off when unset.
+  std::optional<Vec2> tile_metres;
   Color emissive{0, 0, 0, 1};
   bool unlit = false;
   bool transparent = false;
+  float specular = 0.15f;        // strength of the sun's highlight, 0 (matt) to about 1 (glossy)
+  bool water = false;            // drawn as moving water that mirrors the sky
+  bool receive_shadows = true;   // off for wide surfaces far below the action (a sea)
 };
 
 // The shared material of that name, made on first use; never null, and never moves.

@@ -35,6 +35,11 @@ class MeshRenderer : public Component, public Tracked<MeshRenderer> {
   std::optional<Color> color;       // this renderer's own tint: when set it replaces the material's
   bool cast_shadows = true;
   bool visible = true;              // the renderer's own switch, apart from the component's
+  // Level of detail, by distance from the camera in metres: beyond `lod_distance` the simpler
+  // `lod_mesh` is drawn instead (when it is given), beyond `draw_distance` nothing; 0 = never.
+  std::string lod_mesh;
+  float lod_distance = 0;
+  float draw_distance = 0;
 
   ~MeshRenderer() override;
   void set_material(const std::string& name);

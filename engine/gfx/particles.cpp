@@ -11,7 +11,7 @@ namespace {
 // The fields a preset may set, each with its bit in set_in_data_.
 enum Bit : uint32_t {
   kRate = 1, kLifetime = 2, kSpeed = 4, kSize = 8, kColor = 16, kGravity = 32, kShape = 64,
-  kBoxSize = 128, kBurst = 256, kDuration = 512,
+  kBoxSize = 128, kBurst = 256, kDuration = 512, kEndColor = 1024, kEndSize = 2048, kAdditive = 4096, kSoft = 8192,
 };
 
 struct Preset {
@@ -23,14 +23,30 @@ struct Preset {
   Vec3 box_size;
   int burst;
   float duration;
+  std::optional<Color> end_color = std::nullopt;
+  float end_size = -1;
+  bool additive = false;
+  bool soft = false;
 };
 
 // Rain falls from a wide flat box with a negative speed along the emitter's up axis.
 const Preset kPresets[] = {
-    {"explosion", 0, 1.2f, 9, 0.8f, {1, 0.55f, 0.15f, 1}, 0.3f, EmitterShape::sphere, {1, 1, 1}, 150, 0.1f},
+    {"explosion", 0, 1.2f, 9, 0.8f, {1, 0.75f, 0.3f, 1}, 0.3f, EmitterShape::sphere, {1, 1, 1}, 150, 0.1f,
+     Color{0.8f, 0.18f, 0.04f, 0}, 2.2f, true},
     {"rain", 600, 1.5f, -14, 0.05f, {0.7f, 0.75f, 0.85f, 0.6f}, 1, EmitterShape::box, {40, 1, 40}, 0, 0},
-    {"smoke", 12, 3, 1.2f, 1.0f, {0.35f, 0.35f, 0.37f, 0.7f}, -0.05f, EmitterShape::point, {1, 1, 1}, 0, 0},
-    {"sparks", 60, 0.5f, 6, 0.05f, {1, 0.85f, 0.4f, 1}, 1, EmitterShape::point, {1, 1, 1}, 0, 0},
+    {"smoke", 12, 3, 1.2f, 1.0f, {0.35f, 0.35f, 0.37f, 0.7f}, -0.05f, EmitterShape::point, {1, 1, 1}, 0, 0,
+     Color{0.55f, 0.55f, 0.57f, 0}, 3.2f, false, true},
+    {"sparks", 60, 0.5f, 6, 0.05f, {1, 0.85f, 0.4f, 1}, 1, EmitterShape::point, {1, 1, 1}, 0, 0,
+     std::nullopt, -1, true},
+    // Flames licking up from a point: yellow to a red that fades, the puffs shrinking as they rise.
+    {"fire", 40, 0.7f, 2.2f, 1.1f, {1, 0.8f, 0.3f, 0.9f}, -0.15f, EmitterShape::sphere, {1, 1, 1}, 0, 0,
+     Color{0.9f, 0.2f, 0.05f, 0}, 0.3f, true},
+    // Dust kicked up by the wheels: tan puffs that spread and thin out.
+    {"dust", 0, 1.1f, 1.4f, 0.5f, {0.72f, 0.64f, 0.52f, 0.3f}, -0.02f, EmitterShape::point, {1, 1, 1}, 0, 0,
+     Color{0.78f, 0.72f, 0.62f, 0}, 2.0f, false, true},
+    // A short burst of glints where a pick-up was taken.
+    {"sparkle", 0, 0.6f, 3.5f, 0.28f, {1, 0.95f, 0.6f, 1}, 0.2f, EmitterShape::sphere, {1, 1, 1}, 40, 0.05f,
+     Color{1, 0.7f, 0.2f, 0}, 0.05f, true},
 };
 }  // namespace
 
@@ -50,6 +66,10 @@ void ParticleEmitter::apply_preset(const std::string& name, bool only_unset) {
     put(kBoxSize, box_size, p.box_size);
     put(kBurst, burst, p.burst);
     put(kDuration, duration, p.duration);
+    put(kEndColor, end_color, p.end_color);
+    put(kEndSize, end_size, p.end_size);
+    put(kAdditive, additive, p.additive);
+    put(kSoft, soft, p.soft);
     return;
   }
 }

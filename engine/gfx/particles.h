@@ -3,6 +3,7 @@
 // only draws them and a paused or slowed game freezes or slows them. Particles live in world
 // space: an emitter on a moving car leaves a trail.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,11 +37,20 @@ class ParticleEmitter : public Component, public Tracked<ParticleEmitter> {
   Vec3 box_size{1, 1, 1};
   int burst = 0;         // emitted at once each time the emitter is enabled
   float duration = 0;    // seconds of emission after enabling; 0 = endless
-  std::string preset;    // "explosion", "rain", "smoke", "sparks": defaults for unset fields
+  // Over its life a particle turns from `color` to `end_color` (unset: `color` fading out) and
+  // grows or shrinks from `size` to `end_size` (negative: stays `size`).
+  std::optional<Color> end_color;
+  float end_size = -1;
+  bool additive = false;  // adds its light to what is behind it (fire, sparks)
+  bool soft = false;      // a soft-edged puff rather than a bright dot (smoke, dust)
+  // "explosion", "rain", "smoke", "sparks", "fire", "dust", "sparkle": defaults for unset fields.
+  std::string preset;
   float destroy_after = 0;  // seconds after start at which the object destroys itself; 0 = never
   float stretch = 0;        // seconds of travel each particle is drawn over, as a streak; 0 = a disc
 
   void set_rate(float r) { rate = r < 0 ? 0 : r; }
+  float end_size_or_size() const { return end_size < 0 ? size : end_size; }
+  Color end_color_or_fade() const { return end_color ? *end_color : Color{color.r, color.g, color.b, 0}; }
   // Applies every value of a preset (an unknown name changes nothing and returns false).
   bool set_preset(const std::string& name);
   // Emits n particles now (fewer when the cap is reached).

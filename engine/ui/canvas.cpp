@@ -58,10 +58,21 @@ Canvas* canvas_of(const Object* obj) {
   return nullptr;
 }
 
-UiLayout layout_of(const Object* obj) {
-  if (auto* c = obj->get_component<Canvas>()) return UiLayout::root(c->reference_size);
+Vec2 Canvas::layout_size(Vec2 window) const {
+  if (!expand || reference_size.x <= 0 || reference_size.y <= 0 || window.x <= 0 || window.y <= 0)
+    return reference_size;
+  return window / ui_scale(reference_size, window);
+}
+
+UiLayout layout_of(const Object* obj, Vec2 window) {
+  if (auto* c = obj->get_component<Canvas>()) return UiLayout::root(c->layout_size(window));
   if (!obj->parent()) return UiLayout::root({1280, 720}).child(*obj);
-  return layout_of(obj->parent()).child(*obj);
+  return layout_of(obj->parent(), window).child(*obj);
+}
+
+UiLayout layout_of(const Object* obj) {
+  if (auto* c = canvas_of(obj)) return layout_of(obj, c->reference_size);
+  return layout_of(obj, {1280, 720});
 }
 
 Rect UiRect::rect() const { return layout_of(object()).rect(); }
@@ -69,7 +80,7 @@ Rect UiRect::rect() const { return layout_of(object()).rect(); }
 Rect ui_rect(const Object* obj) { return layout_of(obj).rect(); }
 
 Rect window_rect(const Object* obj, Vec2 window) {
-  UiLayout l = layout_of(obj);
+  UiLayout l = layout_of(obj, window);
   return reference_to_window(l.rect(), l.ref_size, window);
 }
 

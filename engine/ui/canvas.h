@@ -7,8 +7,11 @@
 //   window pixels: origin at the top-left corner, y down, as the pointer arrives from the
 //     backend.
 // A canvas is scaled to the window by the smaller of width / reference width and height /
-// reference height and centred, so the whole reference rectangle is always visible and nothing
-// is stretched (a window of another shape gets bars at its sides or top and bottom).
+// reference height, so the whole reference rectangle is always visible and nothing is stretched.
+// An expanding canvas (the default) then grows its rectangle to the window's shape: on a wider or
+// taller window the anchors reach the window's real edges and corners, and the extra room goes
+// between them. A fixed canvas keeps its reference rectangle, centred, with the window's spare
+// room around it.
 //
 // An object's place comes from its UiRect, not from its transform position; the transform's
 // local scale does apply (about the pivot, to the object and everything below it), so a scale
@@ -46,6 +49,11 @@ class Canvas : public Component {
   int sort_order = 0;
   // The size everything on the canvas is laid out in; scaled to the window.
   Vec2 reference_size{1280, 720};
+  // Grows to the window's shape (see above) rather than keeping the reference shape.
+  bool expand = true;
+  // The rectangle laid out for a window of that size: the reference size, grown to the window's
+  // shape when expanding.
+  Vec2 layout_size(Vec2 window) const;
 
   // Switches between overlay (0) and camera (1); other values are ignored with a warning.
   void set_render_mode(int mode);
@@ -87,8 +95,10 @@ struct UiLayout {
 // The nearest canvas on the object or above it; null when it is on none.
 Canvas* canvas_of(const Object* obj);
 // The layout of any object (one without a UiRect spans its parent; one on no canvas is laid out
-// in a default 1280 x 720 reference rectangle).
+// in a default 1280 x 720 reference rectangle), for a window of the reference shape.
 UiLayout layout_of(const Object* obj);
+// The same for a window of that size (an expanding canvas takes the window's shape).
+UiLayout layout_of(const Object* obj, Vec2 window);
 // The object's rectangle in reference pixels.
 Rect ui_rect(const Object* obj);
 // The object's rectangle in window pixels for a window of that size.

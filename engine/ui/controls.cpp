@@ -58,7 +58,8 @@ bool Button::release() {
 
 Color Button::current_color() const {
   if (!interactable) return disabled_color;
-  return pressed_ || held_ ? pressed_color : normal_color;
+  if (pressed_ || held_) return pressed_color;
+  return hovered_ ? highlighted_color : normal_color;
 }
 
 // ---------------------------------------------------------------- Slider

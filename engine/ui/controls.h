@@ -25,6 +25,7 @@ class Button : public Component {
   // Tints for the three states (see current_color()).
   Color normal_color{1, 1, 1, 1};
   Color pressed_color{0.78f, 0.78f, 0.78f, 1};
+  Color highlighted_color{1.1f, 1.1f, 1.1f, 1};  // under the mouse pointer
   Color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};
 
   // Adds a code listener, run after the data calls; returns a token for removing it.
@@ -56,7 +57,9 @@ class Button : public Component {
 
   // Held down by the pointer, which is still over it (for drawing).
   bool pressed() const { return pressed_; }
-  // The tint for the current state: disabled, pressed or normal.
+  // Under a mouse pointer that is not pressed (touch screens have no such state).
+  bool hovered() const { return hovered_; }
+  // The tint for the current state: disabled, pressed, highlighted or normal.
   Color current_color() const;
 
  private:
@@ -69,6 +72,7 @@ class Button : public Component {
   int next_token_ = 1;
   bool pressed_ = false;
   bool held_ = false;
+  bool hovered_ = false;
 };
 
 // A value in a range, dragged from left (min) to right (max).

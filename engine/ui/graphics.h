@@ -57,6 +57,10 @@ class Label : public Component {
   void set_text(std::string t) { text_ = std::move(t); }
   // Changes only the alpha of the colour.
   void set_alpha(float a) { color.a = a; }
+  // A drop shadow: the text again in `shadow_color`, this many reference pixels right and down
+  // (0, 0: none). Its alpha is multiplied by the label's.
+  Vec2 shadow{0, 0};
+  Color shadow_color{0, 0, 0, 0.45f};
 
  private:
   friend void register_ui_components();
@@ -99,6 +103,15 @@ class Image : public Component {
   bool raycast_target = true;
   // Fits the picture inside the rectangle keeping its proportions.
   bool preserve_aspect = false;
+  // Nine slices: the picture's left, bottom, right and top borders in picture pixels keep their
+  // size (times `border_scale` reference pixels a picture pixel) while the middle stretches, so
+  // one small rounded panel serves every size. All zero: the picture stretches as a whole.
+  Vec4 border{0, 0, 0, 0};
+  float border_scale = 1;
+  // A drop shadow: the same shape in `shadow_color`, this many reference pixels right and down
+  // (0, 0: none). Its alpha is multiplied by the image's.
+  Vec2 shadow{0, 0};
+  Color shadow_color{0, 0, 0, 0.3f};
 
   // The filled part, 0 to 1.
   float fill_amount() const { return fill_amount_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/fader.h"
+
 namespace sc {
 
 void register_ui_components() {
@@ -10,6 +12,7 @@ void register_ui_components() {
         .field("camera", &Canvas::camera)
         .field("sort_order", &Canvas::sort_order)
         .field("reference_size", &Canvas::reference_size)
+        .field("expand", &Canvas::expand)
         .method("set_render_mode", &Canvas::set_render_mode);
   });
   register_component<UiRect>("UiRect", [](TypeBuilder<UiRect>& b) {
@@ -28,6 +31,8 @@ void register_ui_components() {
         .field("raycast_target", &Label::raycast_target)
         .field("right_to_left", &Label::right_to_left)
         .field("shrink_to_fit", &Label::shrink_to_fit)
+        .field("shadow", &Label::shadow)
+        .field("shadow_color", &Label::shadow_color)
         .method("set_text", &Label::set_text);
   });
   register_component<Image>("Image", [](TypeBuilder<Image>& b) {
@@ -38,6 +43,10 @@ void register_ui_components() {
         .field("fill_origin", &Image::fill_origin)
         .field("raycast_target", &Image::raycast_target)
         .field("preserve_aspect", &Image::preserve_aspect)
+        .field("border", &Image::border)
+        .field("border_scale", &Image::border_scale)
+        .field("shadow", &Image::shadow)
+        .field("shadow_color", &Image::shadow_color)
         .method("set_fill_amount", &Image::set_fill_amount);
   });
   register_component<Button>("Button", [](TypeBuilder<Button>& b) {
@@ -48,7 +57,14 @@ void register_ui_components() {
         .field("normal_color", &Button::normal_color)
         .field("pressed_color", &Button::pressed_color)
         .field("disabled_color", &Button::disabled_color)
+        .field("highlighted_color", &Button::highlighted_color)
         .method("click", &Button::Click);
+  });
+  register_component<Fader>("Fader", [](TypeBuilder<Fader>& b) {
+    b.field("watch", &Fader::watch)
+        .field("duration", &Fader::duration)
+        .field("peak", &Fader::peak)
+        .method("flash", &Fader::flash);
   });
   register_component<Slider>("Slider", [](TypeBuilder<Slider>& b) {
     b.field("interactable", &Slider::interactable)
@@ -135,7 +151,7 @@ std::vector<Node> walk_all(World& world, Vec2 window) {
   std::vector<Canvas*> canvases = canvases_in_draw_order(world);
   for (size_t i = 0; i < canvases.size(); ++i) {
     Canvas* c = canvases[i];
-    walk(c->object(), UiLayout::root(c->reference_size), static_cast<int>(i), c, window,
+    walk(c->object(), UiLayout::root(c->layout_size(window)), static_cast<int>(i), c, window,
          ui_scale(c->reference_size, window), nodes);
   }
   return nodes;
@@ -264,6 +280,8 @@ void UiSystem::frame_begin() {
   }
   // The state set without an event (tests and tools that write it directly) counts as one.
   if (in.pointer_down != was_down_ || (was_down_ && in.pointer_events().empty())) pointer(in.pointer_down, in.pointer);
+  // A mouse resting over a button lights it; nothing lights while held or for a finger.
+  update_hover(in.pointer_down || !in.pointer_hover ? nullptr : hit_test(in.pointer));
 }
 
 void UiSystem::pointer(bool down, Vec2 p) {
@@ -291,6 +309,14 @@ void UiSystem::pointer(bool down, Vec2 p) {
     dragging_ = nullptr;
   }
   was_down_ = down;
+}
+
+void UiSystem::update_hover(Button* now) {
+  Button* before = hovered_.get();
+  if (before == now) return;
+  if (before) before->hovered_ = false;
+  if (now) now->hovered_ = true;
+  hovered_ = now;
 }
 
 }  // namespace sc

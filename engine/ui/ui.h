@@ -88,17 +88,21 @@ class UiSystem : public System {
   Button* pressed_button() const { return pressed_.get(); }
   // The slider being dragged, if any.
   Slider* dragged_slider() const { return dragging_.get(); }
+  // The button under a mouse pointer that is up, if any.
+  Button* hovered_button() const { return hovered_.get(); }
 
  private:
   void drag(Slider* s, Vec2 p);
   // One pointer state: down or up at a window point.
   void pointer(bool down, Vec2 p);
+  void update_hover(Button* now);
 
   World& world_;
   Vec2 window_{1280, 720};
   bool was_down_ = false;
   Ref<Button> pressed_;
   Ref<Slider> dragging_;
+  Ref<Button> hovered_;
 };
 
 }  // namespace sc

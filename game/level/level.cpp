@@ -1,8 +1,10 @@
 #include "game/level/level.h"
 
 #include "game/level/barrel.h"
+#include "game/level/car_effects.h"
 #include "game/level/drive_controls.h"
 #include "game/level/gameplay_panels.h"
+#include "game/level/hud.h"
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/player_handler.h"
@@ -23,5 +25,7 @@ void register_level() {
   register_drive_controls();
   register_traffic();
   register_barrels();
+  register_car_effects();
+  register_hud();
 }
 }  // namespace game

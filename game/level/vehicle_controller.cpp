@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
 #include "engine/store/prefs.h"
@@ -90,7 +91,7 @@ void Vehicle_Controller::build() {
   vehicle_->set_max_suspension_force(rb->mass * 60);
   wheel_meshes_.clear();
   for (int i = 0; i < 4; ++i) wheel_meshes_.push_back(object()->find_child("Wheel_" + std::to_string(i)));
-  if (sc::Object* e = object()->find_child("Engine_Sound")) engine_sound_ = e->get_component<sc::AudioSource>();
+  if (sc::Object* t = object()->find_child("Taillamps")) tail_lamps_ = t->get_component<sc::MeshRenderer>();
 }
 
 void Vehicle_Controller::start() {
@@ -102,9 +103,7 @@ void Vehicle_Controller::on_enable() {
   if (started()) sensitivity_ = sc::prefs::get_float("Rotation_Sensitivity", 0.5f);
 }
 
-void Vehicle_Controller::on_disable() {
-  if (auto* s = engine_sound_.get()) s->stop();
-}
+void Vehicle_Controller::on_disable() {}
 
 float Vehicle_Controller::forward_speed() const { return vehicle_ ? vehicle_->forward_speed() : 0.f; }
 
@@ -120,6 +119,7 @@ void Vehicle_Controller::fixed_update() {
   if (!vehicle_ || !rb) return;
   if (rb->is_kinematic()) {  // held for the countdown
     steer_now_ = 0;
+    braking_ = false;
     for (int i = 0; i < 4; ++i) {
       vehicle_->set_engine_force(i, 0);
       vehicle_->set_steering(i, 0);
@@ -131,6 +131,7 @@ void Vehicle_Controller::fixed_update() {
   const float steer = steering_input(in.steer, in.tilt, GPButtonsHandler::istilt, sensitivity_);
   const float v = vehicle_->forward_speed();
   DriveCommand c = command(in.throttle, steer, in.brake, in.handbrake, v);
+  braking_ = c.brake > rolling_resistance || c.rear_brake > 0;
 
   // The wheels swing toward the asked angle instead of jumping (keys give only -1, 0 and 1).
   const float max_step = steer_rate * steer_angle * kDeg * dt;
@@ -169,17 +170,7 @@ void Vehicle_Controller::late_update() {
     sc::WheelPose p = vehicle_->wheel_world_transform(i);
     w->transform.set_position_rotation(p.position, p.rotation);
   }
-  if (auto* s = engine_sound_.get()) {
-    sc::Rigidbody* rb = body_.get();
-    const bool running = rb && !rb->is_kinematic() && sc::prefs::get_int("SoundValue", 0) == 0;
-    if (running && !s->is_playing()) {
-      s->loop = true;
-      s->play();
-    } else if (!running && s->is_playing()) {
-      s->stop();
-    }
-    s->volume = 0.2f + 0.5f * std::clamp(std::fabs(forward_speed()) / (max_speed_kmh / 3.6f), 0.f, 1.f);
-  }
+  if (auto* lamps = tail_lamps_.get()) lamps->set_material(braking_ ? "Car_Brakelamp" : "Car_Taillamp");
 }
 
 void Vehicle_Controller::on_collision_enter(const sc::Collision& c) {
@@ -195,10 +186,30 @@ void Vehicle_Controller::on_collision_enter(const sc::Collision& c) {
   ++crashes_;
   if (auto* src = object()->get_component<sc::AudioSource>()) src->play_one_shot(crash_clip);
   sc::rumble(0.8f, 0.25f);  // a gamepad that can shake does; elsewhere nothing happens
+  Vehicle_Camera::shake_all(0.35f, 0.4f);
   on_car_crash(object());
 }
 
 // ---------------------------------------------------------------- camera
+
+namespace {
+std::vector<Vehicle_Camera*>& cameras() {
+  static std::vector<Vehicle_Camera*> list;
+  return list;
+}
+}  // namespace
+
+void Vehicle_Camera::on_enable() { cameras().push_back(this); }
+void Vehicle_Camera::on_disable() { std::erase(cameras(), this); }
+
+void Vehicle_Camera::shake(float metres, float seconds) {
+  shake_metres_ = std::max(shake_metres_ * shake_left_ / std::max(shake_length_, 1e-3f), metres);
+  shake_left_ = shake_length_ = seconds;
+}
+
+void Vehicle_Camera::shake_all(float metres, float seconds) {
+  for (Vehicle_Camera* c : cameras()) c->shake(metres, seconds);
+}
 
 void Vehicle_Camera::awake() {
   const int i = Game_Controller::Instance()->active_Car_no;
@@ -230,6 +241,16 @@ void Vehicle_Camera::late_update() {
   transform().set_position(pos);
   transform().look_at(at + sc::Vec3(0, look_height, 0));
   placed_ = true;
+  if (shake_left_ > 0) {
+    // A short jolt that dies away: the view is moved, not the camera's place, so following
+    // picks up again where it was.
+    shake_left_ = std::max(0.f, shake_left_ - dt);
+    shake_time_ += dt;
+    const float a = shake_metres_ * shake_left_ / std::max(shake_length_, 1e-3f);
+    const sc::Vec3 jolt(std::sin(shake_time_ * 61.f) * a, std::sin(shake_time_ * 47.f + 1.3f) * a * 0.7f,
+                        std::sin(shake_time_ * 53.f + 2.1f) * a * 0.3f);
+    transform().set_position(pos + transform().rotation() * jolt);
+  }
 }
 
 void register_vehicle() {

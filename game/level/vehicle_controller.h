@@ -11,6 +11,7 @@
 namespace sc {
 class VehicleBody;
 class AudioSource;
+class MeshRenderer;
 struct Collision;
 }  // namespace sc
 
@@ -26,7 +27,7 @@ struct DriveCommand {
 };
 
 // Drives one car. Sits on the car's root object beside its dynamic Rigidbody; the wheels are made
-// from the fields when the car first runs. While the body is kinematic (the start countdown) the
+// from the fields when the car first runs. (Its sounds and marks are Car_Effects'.) While the body is kinematic (the start countdown) the
 // car does nothing. Wheel meshes are the children "Wheel_0" .. "Wheel_3" (front left, front
 // right, rear left, rear right) when present.
 class Vehicle_Controller : public sc::Component {
@@ -77,6 +78,8 @@ class Vehicle_Controller : public sc::Component {
   int wheels_on_ground() const;
   // Crashes heard since the car was made.
   int crash_count() const { return crashes_; }
+  // The brakes (pedal or handbrake) are on in the last physics step: the tail lamps show it.
+  bool braking() const { return braking_; }
 
   Vehicle_Controller();
   ~Vehicle_Controller() override;
@@ -92,10 +95,11 @@ class Vehicle_Controller : public sc::Component {
   sc::Ref<sc::Rigidbody> body_;
   std::unique_ptr<sc::VehicleBody> vehicle_;
   std::vector<sc::Ref<sc::Object>> wheel_meshes_;
-  sc::Ref<sc::AudioSource> engine_sound_;
+  sc::Ref<sc::MeshRenderer> tail_lamps_;  // child "Taillamps": its material follows the brakes
   float sensitivity_ = 0.5f;
   float steer_now_ = 0;  // radians, eased toward what is asked
   int crashes_ = 0;
+  bool braking_ = false;
 };
 
 // The level's chase camera. On creation it takes from `cars` the car at the game controller's
@@ -114,14 +118,22 @@ class Vehicle_Camera : public sc::Component {
   void set_target(sc::Object* car) { target_ = car; }
   // Puts the camera at its place behind the target at once.
   void snap();
+  // Jolts the view by up to `metres` for `seconds` of real time, dying away (a crash).
+  void shake(float metres, float seconds);
+  // The same for every chase camera that runs.
+  static void shake_all(float metres, float seconds);
+  bool shaking() const { return shake_left_ > 0; }
 
   void awake() override;
+  void on_enable() override;
+  void on_disable() override;
   void late_update() override;
 
  private:
   sc::Ref<sc::Object> target_;
   sc::Vec3 heading_{0, 0, 1};
   bool placed_ = false;
+  float shake_metres_ = 0, shake_left_ = 0, shake_length_ = 0, shake_time_ = 0;
 };
 
 // Registers Vehicle_Controller and Vehicle_Camera.

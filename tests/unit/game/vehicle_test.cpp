@@ -1,6 +1,7 @@
 // The car controller on the real physics: a flat ground, a ramp and a wall.
 #include <cmath>
 
+#include "engine/gfx/mesh_renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
 #include "game/core/game_controller.h"
@@ -31,8 +32,9 @@ class VehicleTest : public GameTest {
     GameTest::TearDown();
   }
 
-  Vehicle_Controller* make_car(sc::Vec3 at = {0, 0.3f, 0}) {
+  Vehicle_Controller* make_car(sc::Vec3 at = {0, 0.3f, 0}, bool tail_lamps = false) {
     sc::Object* car = world_->create_object("Car");
+    if (tail_lamps) world_->create_object("Taillamps", car)->add_component<sc::MeshRenderer>();
     car->transform.set_position(at);
     auto* rb = car->add_component<sc::Rigidbody>();
     rb->mass = 1200;
@@ -88,6 +90,30 @@ TEST_F(VehicleTest, AcceleratesToItsTopSpeedStopsUnderBrakeThenReverses) {
   EXPECT_LT(car->forward_speed(), -2.0f);
   EXPECT_GT(car->forward_speed() * 3.6f, -car->max_reverse_kmh * 1.05f);
   EXPECT_GT(car->object()->transform.up().y, 0.95f);
+}
+
+TEST_F(VehicleTest, TailLampsLightUpWhileTheBrakesAreOn) {
+  Vehicle_Controller* car = make_car({0, 0.3f, -600}, true);
+  auto* lamps = car->object()->find_child("Taillamps")->get_component<sc::MeshRenderer>();
+  struct Step {
+    const char* what;
+    float throttle, brake;
+    bool handbrake;
+    int frames;
+    bool lit;
+  } steps[] = {
+      {"rolling on the throttle", 1, 0, false, 120, false},
+      {"the pedal while rolling", 0, 1, false, 5, true},
+      {"coasting", 0, 0, false, 5, false},
+      {"the handbrake", 0, 0, true, 5, true},
+      {"the pedal held at a standstill backs the car up", 0, 1, false, 240, false},
+  };
+  for (const Step& s : steps) {
+    drive(s.throttle, 0, s.brake, s.handbrake);
+    frames(s.frames);
+    EXPECT_EQ(car->braking(), s.lit) << s.what;
+    EXPECT_EQ(lamps->material_name, s.lit ? "Car_Brakelamp" : "Car_Taillamp") << s.what;
+  }
 }
 
 TEST_F(VehicleTest, SteeringTurnsTheCarTheWayAsked) {
@@ -156,6 +182,23 @@ TEST_F(VehicleTest, AHardHitIsACrashAndAGentleOneIsNot) {
   drive(1, 0);
   frames(60 * 5);
   EXPECT_GE(car->crash_count(), 1);
+}
+
+TEST_F(VehicleTest, AHardCrashJoltsTheChaseCameraBriefly) {
+  Vehicle_Controller* car = make_car({0, 0.3f, 300});
+  sc::Object* cam = world_->create_object("Cam");
+  auto* follow = cam->add_component<game::Vehicle_Camera>();
+  follow->set_target(car->object());
+  sc::Object* wall = world_->create_object("Wall");
+  wall->transform.set_position({0, 1, 330});
+  wall->add_component<sc::BoxCollider>()->size = {20, 4, 1};
+  drive(1, 0);
+  int n = 0;
+  while (car->crash_count() == 0 && n++ < 600) frames(1);
+  ASSERT_EQ(car->crash_count(), 1);
+  EXPECT_TRUE(follow->shaking());
+  frames(30);  // half a second
+  EXPECT_FALSE(follow->shaking()) << "the jolt dies away";
 }
 
 TEST(VehicleCommand, PedalsFollowTheCarsDirectionOfTravel) {

@@ -339,3 +339,53 @@ TEST(Meshes, BuiltInShapesFaceOutwards) {
   EXPECT_EQ(sc::builtin_mesh("quad").normals[0], sc::Vec3(0, 0, -1));
 }
 }  // namespace
+
+// Marks are laid only while emitting, one strip a step along the way the point went, from a
+// fixed pool whose oldest strip is reused; a jump (a teleport) starts a new line instead of
+// bridging the gap.
+TEST(TrailMarks, StripsFollowThePointWhileEmittingFromAFixedPool) {
+  sc::World w{sc::WorldConfig{}};
+  sc::Object* wheel = w.create_object("Wheel");
+  auto* marks = wheel->add_component<sc::TrailMarks>();
+  marks->max_marks = 4;
+  marks->min_step = 1;
+  auto strips = [&] { return w.find_all_with_tag("Untagged").size(); };
+  const size_t before = strips();
+  auto move_to = [&](float z) {
+    wheel->transform.set_position({0, 0, z});
+    w.frame(kFrame);
+  };
+  for (float z = 0; z < 5; z += 1) move_to(z);
+  EXPECT_EQ(marks->laid(), 0) << "not emitting";
+  marks->emitting = true;
+  for (float z = 5; z <= 8.5f; z += 0.5f) move_to(z);  // 3.5 m in half-metre moves
+  EXPECT_EQ(marks->laid(), 3);
+  sc::Object* strip = w.find("Wheel_Mark");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_NEAR(strip->transform.position().z, 5.5f, 1e-3f) << "the first strip spans 5 to 6";
+  EXPECT_NEAR(strip->transform.local_scale().z, 1.02f, 1e-3f);
+  EXPECT_NEAR(glm::dot(strip->transform.forward(), sc::Vec3(0, 0, 1)), 1, 1e-4f) << "lying along the way";
+  move_to(30);  // a jump
+  move_to(31);
+  EXPECT_EQ(marks->laid(), 4) << "the jump itself laid nothing";
+  for (float z = 32; z <= 40; z += 1) move_to(z);
+  EXPECT_EQ(marks->laid(), 13);
+  EXPECT_EQ(strips() - before, 4u) << "never more strips than the pool holds";
+  w.destroy(wheel);
+  w.frame(kFrame);
+  EXPECT_EQ(w.find("Wheel_Mark"), nullptr) << "the strips go with the trail";
+}
+
+// Fire, smoke and sparkles change colour and size over their lives: a preset gives the ends,
+// an emitter's own fields keep theirs.
+TEST(ParticleEmitter, PresetsGiveTheirEndsAndDataKeepsItsOwn) {
+  sc::World w{sc::WorldConfig{}};
+  auto* fire = w.create_object("Fire")->add_component<sc::ParticleEmitter>();
+  ASSERT_TRUE(fire->set_preset("fire"));
+  EXPECT_TRUE(fire->additive);
+  EXPECT_LT(fire->end_size_or_size(), fire->size) << "flames shrink as they rise";
+  auto* plain = w.create_object("Plain")->add_component<sc::ParticleEmitter>();
+  EXPECT_EQ(plain->end_size_or_size(), plain->size);
+  EXPECT_EQ(plain->end_color_or_fade().a, 0) << "without an end colour particles fade out";
+  EXPECT_EQ(plain->end_color_or_fade().r, plain->color.r);
+}

@@ -192,3 +192,37 @@ TEST(LabelAlignment, RightToLeftTextMirrorsLeftAndRightOnly) {
     EXPECT_EQ(l.shown_alignment(), c.shown) << static_cast<int>(c.set);
   }
 }
+
+// In a window of another shape an expanding canvas reaches the window's edges: corner-anchored
+// pieces sit in the corners, stretched ones span the width; a fixed canvas keeps its bars. The
+// hit test and the draw list agree with the layout in both.
+TEST_F(HitTest, ExpandingCanvasTakesTheWindowShapeAndAFixedOneKeepsItsBars) {
+  sc::Object* corner = rect("Corner", nullptr, {-10, -10}, {100, 50}, {1, 1});
+  auto* ur = corner->get_component<sc::UiRect>();
+  ur->anchor_min = ur->anchor_max = ur->pivot = {1, 1};
+  corner->add_component<sc::Button>();
+  corner->add_component<sc::Image>();
+  struct Case {
+    Vec2 window;
+    bool expand;
+    Vec2 want_min, want_max;  // the corner piece in window pixels
+  } cases[] = {
+      {{2560, 720}, true, {2450, 10}, {2550, 60}},    // 21:9-ish: at the real right edge
+      {{2560, 720}, false, {1810, 10}, {1910, 60}},   // bars of 640 at the sides
+      {{1024, 768}, true, {936, 8}, {1016, 48}},      // 4:3: scale 0.8, at the real top
+      {{1024, 768}, false, {936, 104}, {1016, 144}},  // bars of 96 above and below
+      {{3840, 2160}, true, {3510, 30}, {3810, 180}},  // 4K: three times the reference
+  };
+  for (const Case& c : cases) {
+    std::string what = std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y)) +
+                       (c.expand ? " expanding" : " fixed");
+    canvas->expand = c.expand;
+    ui.set_window_size(int(c.window.x), int(c.window.y));
+    expect_rect(sc::window_rect(corner, c.window), c.want_min, c.want_max, what);
+    auto items = sc::collect_draw_list(w, c.window);
+    ASSERT_EQ(items.size(), 1u) << what;
+    EXPECT_EQ(items[0].rect_window_px, sc::window_rect(corner, c.window)) << what;
+    Vec2 mid = (c.want_min + c.want_max) * 0.5f;
+    EXPECT_EQ(ui.hit_test(mid), corner->get_component<sc::Button>()) << what;
+  }
+}

@@ -1,0 +1,158 @@
+// What the renderer keeps on the GPU: meshes (built in or from model files), pictures and text.
+#include <SDL.h>
+#include <stb/stb_image.h>
+
+#include "engine/base/log.h"
+#include "engine/desktop/model.h"
+#include "engine/desktop/renderer.h"
+
+namespace sc {
+
+const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
+  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.count ? &it->second : nullptr;
+  GpuMesh& g = meshes_[name];
+  ModelData model;
+  if (is_builtin_mesh(name)) model.mesh = builtin_mesh(name);
+  else model = load_model(content_dir_, name);
+  const MeshData& d = model.mesh;
+  if (d.indices.empty()) return nullptr;  // load_model has said why
+  // Position, normal, texture coordinate and colour (a model's base colour; white otherwise).
+  std::vector<float> v;
+  v.reserve(d.positions.size() * 12);
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (size_t i = 0; i < d.positions.size(); ++i) {
+    Vec3 n = i < d.normals.size() ? d.normals[i] : Vec3(0, 1, 0);
+    Vec2 uv = i < d.uvs.size() ? d.uvs[i] : Vec2(0, 0);
+    Color c = i < model.colors.size() ? model.colors[i] : Color{};
+    v.insert(v.end(), {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    lo = glm::min(lo, d.positions[i]);
+    hi = glm::max(hi, d.positions[i]);
+  }
+  g.center = (lo + hi) * 0.5f;
+  g.radius = glm::length(hi - lo) * 0.5f;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, d.indices.size() * sizeof(unsigned), d.indices.data(), GL_STATIC_DRAW);
+  for (int a : {0, 1, 2, 10}) glEnableVertexAttribArray(a);
+  const GLsizei stride = 12 * sizeof(float);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  // Instance attributes: their buffer and offsets are set per run when drawing.
+  for (int a : {3, 4, 5, 6, 7, 8, 9, 11}) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(d.indices.size());
+  return &g;
+}
+
+const Renderer::Texture* Renderer::texture(const std::string& name, bool linear) {
+  if (name.empty()) return nullptr;
+  const std::string key = linear ? name + "#linear" : name;
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second.id ? &it->second : nullptr;
+  Texture& t = textures_[key];
+  std::string path = content_dir_ + "/textures/" + name + ".png";
+  int n = 0;
+  // Rows bottom first, as GL's texture coordinates count from the bottom.
+  stbi_set_flip_vertically_on_load(1);
+  unsigned char* px = stbi_load(path.c_str(), &t.w, &t.h, &n, 4);
+  if (!px) {
+    log::warn("texture " + path + " not loaded: " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+    return nullptr;
+  }
+  t.opaque = true;
+  for (size_t i = 3; i < size_t(t.w) * t.h * 4 && t.opaque; i += 4) t.opaque = px[i] == 255;
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, linear ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  stbi_image_free(px);
+  return &t;
+}
+
+const Renderer::Texture* Renderer::bitmap_texture(const std::shared_ptr<const Bitmap>& bitmap) {
+  if (!bitmap) return nullptr;
+  BitmapEntry& e = bitmaps_[bitmap.get()];
+  if (e.tex.id && e.source.lock() == bitmap) return &e.tex;
+  // New, or a new bitmap where a freed one stood.
+  if (e.tex.id) glDeleteTextures(1, &e.tex.id);
+  e.source = bitmap;
+  e.tex = {};
+  glGenTextures(1, &e.tex.id);
+  e.tex.w = bitmap->width;
+  e.tex.h = bitmap->height;
+  glBindTexture(GL_TEXTURE_2D, e.tex.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  // Rows top first, as they are held; the quad's texture coordinates say so.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.tex.w, e.tex.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return &e.tex;
+}
+
+const Renderer::Texture* Renderer::text(const FontFile& font, int px, const std::string& s, int line_align) {
+  auto key = std::make_tuple(font.path, font.index, px, s, line_align);
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.used = frame_;
+    return it->second.tex.id ? &it->second.tex : nullptr;
+  }
+  TextEntry& e = texts_[key];
+  e.used = frame_;
+  SDL_Surface* surf = fonts_ ? fonts_->render(font, px, s, line_align) : nullptr;
+  if (!surf) return nullptr;
+  e.tex.w = surf->w;
+  e.tex.h = surf->h;
+  glGenTextures(1, &e.tex.id);
+  glBindTexture(GL_TEXTURE_2D, e.tex.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, surf->pitch / 4);
+  // ARGB8888 words are B, G, R, A bytes in memory on little-endian machines.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surf->w, surf->h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, surf->pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SDL_FreeSurface(surf);
+  return &e.tex;
+}
+
+void Renderer::trim_text_cache() {
+  // Texts not shown for a few seconds (a changing score, a closed dialog) give their textures back.
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.used > 300) {
+      glDeleteTextures(1, &it->second.tex.id);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.tex.id);
+      it = bitmaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace sc
