@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cars  # noqa: E402
 import skin  # noqa: E402
+from tex_skin import FLAGS  # noqa: E402
 from png import write_png  # noqa: E402
 import menu_art  # noqa: E402
 from themed import button_component, english, text_component, value_component  # noqa: E402
@@ -190,7 +191,7 @@ def top_bar():
          "Gold_text": "Top_Bar/Gold_Text", "Gems_Text": "Top_Bar/Gems_Text"},
     ], [
         mirrored(button("Back", None, rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), ORANGE,
-                        clicked("Back"), active=False, key="back", icon="left")),
+                        clicked("Back"), active=False, key="back")),
         mirrored(button("Exit", None, rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), RED, clicked("Exit"),
                         key="exith", icon="close")),
         mirrored(label("Bar_Title", None, rect((0, 0.5), pos=(215, 0), size=(260, 64), pivot=(0, 0.5)), 38, GOLD, "left",
@@ -269,8 +270,11 @@ def web_banner():
         {"type": "WebTextFileChecker", "img": b + "/Banner_Image", "target": b},
         {"type": "ExampleClass", "img": b + "/Banner_Badge", "target": b},
     ], [
-        obj("Banner_Image", [full(), image(WHITE, "Menu_Banner", preserve_aspect=True, enabled=False),
-                             {"type": "Button", "on_click": [call(b, "OpenRealLink")]}], [
+        obj("Banner_Image", [full(), image(WHITE, "Menu_Banner", preserve_aspect=True, enabled=False, **skin.PANEL_SHADOW),
+                             {"type": "Button", "on_click": [call(b, "OpenRealLink")], **skin.BUTTON_TINTS}], [
+            # The skin's frame round the picture, whichever picture it is.
+            obj("Banner_Frame", [rect((0, 0), (1, 1), size=(10, 10)),
+                                 skin.picture("ui_frame", WHITE, raycast_target=False)]),
             obj("Banner_Badge", [rect((1, 1), pos=(10, 10), size=(58, 58), pivot=(1, 1)),
                                  image(WHITE, "Menu_Banner_Badge", preserve_aspect=True, raycast_target=False)]),
         ], active=False),
@@ -289,7 +293,7 @@ def levels_screen():
                                                {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)],
                                                 **skin.BUTTON_TINTS}], [
             label(f"Level_{i + 1}_Text", None, rect((0, 0), (1, 1), pos=(0, 4), size=(0, 0)), 64, BAR, value=i + 1),
-            obj("Lock", [full(), skin.panel([0.1, 0.13, 0.24, 0.96], shadow=False)], [
+            obj("Lock", [full(), skin.panel([0.1, 0.13, 0.24, 1], shadow=False)], [
                 obj(f"Level_{i + 1}_Lock_Icon", [rect(pos=(0, 16), size=(64, 64)), skin.icon("lock", [1, 0.85, 0.3, 1])]),
                 label(f"Level_{i + 1}_Lock_Text", None, rect((0, 0), (1, 0), pos=(0, 14), size=(-16, 30), pivot=(0.5, 0)),
                       22, WHITE, key="locked")]),
@@ -326,7 +330,7 @@ def missions_screen():
                                          skin.icon(["flag", "home", "star"][i % 3], [1, 1, 1, 0.9])]),
             label(f"Mission_{i + 1}_Info", None, rect((0.5, 0), pos=(0, 50), size=(300, 60)), 30, INK,
                   key="mission_levels", args=[LEVELS]),
-            obj("Lock", [full(), skin.panel([0.08, 0.1, 0.18, 0.9], shadow=False)], [
+            obj("Lock", [full(), skin.panel([0.08, 0.1, 0.18, 1], shadow=False)], [
                 obj(f"Mission_{i + 1}_Lock_Icon", [rect(pos=(0, 50), size=(90, 90)), skin.icon("lock", [1, 0.85, 0.3, 1])]),
                 label(f"Mission_{i + 1}_Lock_Text", None, rect(pos=(0, -70), size=(300, 100)), 30, WHITE,
                       key="mission_locked", args=[price])]),
@@ -351,17 +355,17 @@ def missions_screen():
 def mission_pictures():
     # What each mission holds, one picture at a time with arrows that wrap around.
     c = "Mission_Pictures"
-    pictures = [obj(f"Mission_Picture_{i}", [full(), image(WHITE, f"Menu_Mission_{i}")], active=(i == 0))
-                for i in range(len(MISSION_PRICES))]
-    return obj(c, [rect((0.5, 0), pos=(0, 45), size=(400, 120), pivot=(0.5, 0)),
+    pictures = [obj(f"Mission_Picture_{i}", [rect((0, 0), (1, 1), size=(-12, -12)), image(WHITE, f"Menu_Mission_{i}")],
+                    active=(i == 0)) for i in range(len(MISSION_PRICES))]
+    return obj(c, [rect((0.5, 0), pos=(0, 45), size=(400, 120), pivot=(0.5, 0)), skin.panel(PANEL),
                    {"type": "change_Mission_Sprites", "mission_Sprites": [f"{c}/Mission_Picture_{i}"
                                                                           for i in range(len(pictures))]}],
                pictures + [
                    # For Arabic the arrows swap sides and turn, as the car carousel's do.
-                   mirrored(button("Picture_Back", "<", rect((0, 0.5), pos=(-20, 0), size=(70, 90), pivot=(1, 0.5)),
-                                   BLUE, [call(c, "Back_button")], 48), swap_arrows=True),
-                   mirrored(button("Picture_Next", ">", rect((1, 0.5), pos=(20, 0), size=(70, 90), pivot=(0, 0.5)),
-                                   BLUE, [call(c, "Next_button")], 48), swap_arrows=True),
+                   mirrored(button("Picture_Back", "", rect((0, 0.5), pos=(-20, 0), size=(70, 90), pivot=(1, 0.5)),
+                                   BLUE, [call(c, "Back_button")], 48, icon="left"), swap_arrows=True),
+                   mirrored(button("Picture_Next", "", rect((1, 0.5), pos=(20, 0), size=(70, 90), pivot=(0, 0.5)),
+                                   BLUE, [call(c, "Next_button")], 48, icon="right"), swap_arrows=True),
                ])
 
 
@@ -434,6 +438,11 @@ def car_screen():
 LANGUAGE_NAMES = ["English", "中文", "Nederlands", "日本語", "Português (Brasil)", "Français", "العربية"]
 
 
+def flag_sprite(i):
+    """The skin's flag of the language at index i of the language table."""
+    return "ui_flag_" + FLAGS[i]
+
+
 def language_screen():
     s = "Language_Screen"
     entries = []
@@ -443,16 +452,17 @@ def language_screen():
         r = rect(pos=(x, 60 - line * 95), size=(460, 80))
         # The entry's first child is its name label; the flag follows. For Arabic the list reads
         # from the right: columns, flags and names swap sides.
-        entries.append(mirrored(obj(f"Lang_{i}", [r, image(WHITE, "Menu_Lang_Normal"),
-                                                  {"type": "Button", "on_click": [call(s, "Change_Lang", i)]}], [
-            mirrored(label(f"Lang_{i}_Name", name, rect((0, 0), (1, 1), pos=(45, 0), size=(-130, 0)), 34, WHITE, "left",
-                           fit=True)),
-            mirrored(obj(f"Lang_{i}_Flag", [rect((0, 0.5), pos=(16, 0), size=(66, 44), pivot=(0, 0.5)),
-                                            image(WHITE, f"Menu_Flag_{i}", raycast_target=False)])),
+        entries.append(mirrored(obj(f"Lang_{i}", [r, skin.picture("ui_entry", WHITE, skin.BUTTON_SHADOW),
+                                                  {"type": "Button", "on_click": [call(s, "Change_Lang", i)],
+                                                   **skin.BUTTON_TINTS}], [
+            mirrored(label(f"Lang_{i}_Name", name, rect((0, 0), (1, 1), pos=(45, 3), size=(-130, 0)), 34, WHITE, "left",
+                           fit=True, shadow=True)),
+            mirrored(obj(f"Lang_{i}_Flag", [rect((0, 0.5), pos=(18, 3), size=(66, 44), pivot=(0, 0.5)),
+                                            image(WHITE, flag_sprite(i), raycast_target=False, **skin.TEXT_SHADOW)])),
         ])))
     default_row = obj("Default_Row", [rect(pos=(0, 150), size=(560, 56))], [
         mirrored(obj("Default_Flag", [rect((0, 0.5), pos=(0, 0), size=(60, 40), pivot=(0, 0.5)),
-                                      image(WHITE, "Menu_Flag_1", raycast_target=False)])),
+                                      image(WHITE, flag_sprite(1), raycast_target=False)])),
         mirrored(label("Default_Text", "Default(Chinese)", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), 30, INK,
                        "left")),
     ])
@@ -460,8 +470,8 @@ def language_screen():
         {"type": "Language_Handler", "ref_Default_language_Text": "Language_Screen/Default_Text",
          "ref_Default_Language_img": "Language_Screen/Default_Flag",
          "ref_languages": [f"Language_Screen/Lang_{i}" for i in range(len(LANGUAGE_NAMES))],
-         "flag_sprites": [f"Menu_Flag_{i}" for i in range(len(LANGUAGE_NAMES))],
-         "normal_Sprite": "Menu_Lang_Normal", "selected_Sprite": "Menu_Lang_Selected", "MM": "MainMenu_Screen"},
+         "flag_sprites": [flag_sprite(i) for i in range(len(LANGUAGE_NAMES))],
+         "normal_Sprite": "ui_entry", "selected_Sprite": "ui_entry_chosen", "MM": "MainMenu_Screen"},
     ], [heading("Language_Heading", "languages"), default_row] + entries)
 
 
@@ -494,11 +504,13 @@ REWARD_PICTURES = {"Coins": "Menu_Reward_Coins", "Cash": "Menu_Reward_Gems", "Me
 CLAIM_HOURS = 24
 
 
-def setting_row(i, name, caption, control):
-    """One row of the settings dialog, counted from the top: a caption (a text identifier) on the left, a
-    control on the right (the other way round for Arabic)."""
+def setting_row(i, name, caption, control, sprite):
+    """One row of the settings dialog, counted from the top: an icon and a caption (a text identifier)
+    on the left, a control on the right (the other way round for Arabic)."""
     return obj(f"Setting_Row_{name}", [rect((0.5, 1), pos=(0, -145 - i * 80), size=(660, 76))], [
-        mirrored(label(f"Setting_Row_{name}_Caption", None, rect((0, 0.5), pos=(20, 0), size=(300, 60), pivot=(0, 0.5)),
+        mirrored(obj(f"Setting_Row_{name}_Icon", [rect((0, 0.5), pos=(14, 0), size=(44, 44), pivot=(0, 0.5)),
+                                                  image(BAR, sprite, preserve_aspect=True, raycast_target=False)])),
+        mirrored(label(f"Setting_Row_{name}_Caption", None, rect((0, 0.5), pos=(72, 0), size=(290, 60), pivot=(0, 0.5)),
                        34, INK, "left", key=caption)),
         mirrored(control),
     ])
@@ -510,13 +522,13 @@ def settings_dialog():
                                  [call(d, "ButtonClicked", name)], sprite="Menu_Switch_On")
     lo, hi = SENSITIVITY_RANGE
     slider = obj("Sensitivity", [
-        rect((1, 0.5), pos=(-20, 0), size=(300, 22), pivot=(1, 0.5)), image([0.8, 0.84, 0.9, 1]),
+        rect((1, 0.5), pos=(-20, 0), size=(300, 24), pivot=(1, 0.5)), skin.picture("ui_bar_back", [1, 1, 1, 0.55]),
         {"type": "Slider", "min_value": lo, "max_value": hi, "value": 0.5,
          "on_value_changed": [call(d, "Set_Sensitivity")],
          "fill_rect": f"{d}/Sensitivity/Sensitivity_Fill", "handle_rect": f"{d}/Sensitivity/Sensitivity_Handle"},
     ], [
-        obj("Sensitivity_Fill", [rect((0, 0), (0.5, 1), size=(0, 0)), image(BLUE)]),
-        obj("Sensitivity_Handle", [rect((0.5, 0.5), size=(36, 46)), image(WHITE, "Menu_Slider_Knob")]),
+        obj("Sensitivity_Fill", [rect((0, 0), (0.5, 1), size=(0, -6)), skin.picture("ui_bar_fill", BLUE, border_scale=0.6)]),
+        obj("Sensitivity_Handle", [rect((0.5, 0.5), size=(36, 46)), image(WHITE, "Menu_Slider_Knob", **skin.TEXT_SHADOW)]),
     ])
     # Day or night in the levels: the button shows the saved choice and flips it.
     day_night = with_component(
@@ -524,8 +536,8 @@ def settings_dialog():
                [call(f"{d}/DayNight", "Switch_DayNight")], 30),
         {"type": "DayNight_Switch", "ref_label": f"{d}/DayNight/DayNight_Text"})
     # Rows to come (more switches) go on this list; the panel grows with it (five rows still fit).
-    rows = [("Sound", "sound", switch("Sound")), ("Music", "music", switch("Music")),
-            ("Sensitivity", "sensitivity", slider), ("DayNight", "time_of_day", day_night)]
+    rows = [("Sound", "sound", switch("Sound"), "ui_icon_sound"), ("Music", "music", switch("Music"), "ui_icon_music"),
+            ("Sensitivity", "sensitivity", slider, "drive_wheel"), ("DayNight", "time_of_day", day_night, "ui_icon_clock")]
     panel_height = 290 + len(rows) * 80
     return with_component(dialog(d, None, "", [setting_row(i, *r) for i, r in enumerate(rows)] + [
         with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
@@ -542,8 +554,9 @@ def exit_dialog():
     d = "Exit_Dialog"
     games = []
     for i, (key, title_key) in enumerate(HOT_GAMES):
-        games.append(obj(f"HotGame_{i}", [rect((0.5, 0.5), pos=(-190 + i * 190, 20), size=(128, 128)), image(WHITE),
-                                          {"type": "Button", "on_click": [call(d, "ButtonClicked", i)]}], [
+        games.append(obj(f"HotGame_{i}", [rect((0.5, 0.5), pos=(-190 + i * 190, 20), size=(128, 128)),
+                                          image(WHITE, **skin.BUTTON_SHADOW),
+                                          {"type": "Button", "on_click": [call(d, "ButtonClicked", i)], **skin.BUTTON_TINTS}], [
             label(f"HotGame_{i}_Text", None, rect((0.5, 0), pos=(0, -8), size=(180, 30), pivot=(0.5, 1)), 22, INK,
                   key=title_key)]))
     return with_component(dialog(d, None, "", [
@@ -588,10 +601,10 @@ def daily_dialogs():
                [call(manager, "ButtonClicked", "Back")], key="close"),
     ], panel_size=(1020, 540), title_key="daily")
     reward = obj("Reward_Dialog", [full(), image(DIM)], [
-        obj("Reward_Dialog_Panel", [rect(size=(640, 430)), image(PANEL)], [
+        obj("Reward_Dialog_Panel", [rect(size=(640, 430)), skin.panel(PANEL)], [
             label("Congrats_Heading", None, rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, GREEN, key="congratsh"),
             label("Failed_Heading", None, rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, RED, key="not_yet"),
-            obj("Reward_Image", [rect(pos=(0, 40), size=(128, 128)), image(WHITE, "Menu_Reward_Coins")]),
+            obj("Reward_Image", [rect(pos=(0, 40), size=(128, 128)), image(WHITE, "Menu_Reward_Coins", **skin.TEXT_SHADOW)]),
             label("Congrats_Text", None, rect(pos=(0, -60), size=(600, 50)), 28, INK, key="congratsreward"),
             label("Failed_Text", None, rect(pos=(0, -60), size=(600, 50)), 28, INK, key="failedreward"),
             button("OK", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
@@ -651,11 +664,13 @@ def store_screen():
         cells = []
         for i, (key, name, price, qty) in enumerate(items):
             col, row_ = i % 3, i // 3
-            owned = [obj("Owned", [rect((1, 1), pos=(-6, -6), size=(90, 30), pivot=(1, 1)), image(GREEN)], [
-                label("Owned_Text", None, full(), 18, WHITE, key="owned")], active=False)] if t == 1 else []
+            owned = [obj("Owned", [rect((1, 1), pos=(-8, -8), size=(96, 30), pivot=(1, 1)),
+                                   skin.panel(GREEN, shadow=False, border_scale=0.5)], [
+                label("Owned_Text", None, full(), 18, WHITE, key="owned", shadow=True)], active=False)] if t == 1 else []
             cells.append(obj(f"Item_{i}", [
-                rect((0, 1), pos=(20 + col * 240, -15 - row_ * 207), size=(225, 195), pivot=(0, 1)), image(WHITE),
-                {"type": "Button", "on_click": [call(s, "SubItemClicked", i)]}], [
+                rect((0, 1), pos=(20 + col * 240, -15 - row_ * 207), size=(225, 195), pivot=(0, 1)),
+                skin.panel(WHITE, skin.BUTTON_SHADOW),
+                {"type": "Button", "on_click": [call(s, "SubItemClicked", i)], **skin.BUTTON_TINTS}], [
                 obj(f"Item_{i}_Picture", [rect((0.5, 1), pos=(0, -8), size=(200, 100), pivot=(0.5, 1)),
                                           image(WHITE, item_picture_name(key), raycast_target=False)]),
                 label(f"Item_{i}_Name", None, rect((0.5, 0), pos=(0, 52), size=(215, 30)), 24, INK, key=name),
@@ -676,9 +691,9 @@ def store_screen():
                                   {"type": "Button", "on_click": [call(s, "click_Medikit", i)]}])
                 for i, (key, _, _, _) in enumerate(MEDIKITS)])]
         body = [obj(f"Panel_{t}_Items", [rect((0, 0), pos=(30, 40), size=(740, 430), pivot=(0, 0)),
-                                         image([0.82, 0.88, 0.96, 1])], cells)]
+                                         skin.panel([0.8, 0.86, 0.95, 0.92])], cells)]
         if t == 2:  # armour has no preview: its panel covers the preview column
-            body.append(obj("Armour_Note", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), image(PANEL)], [
+            body.append(obj("Armour_Note", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), skin.panel(PANEL)], [
                 label("Armour_Note_Text", None, full(), 32, BAR, key="armour_note")]))
         panels.append(obj(f"Panel_{t}", [full()], strip + body, active=(t == 1)))
     # The preview shows these names by their keys, in the saved language.
@@ -690,7 +705,7 @@ def store_screen():
                  for i, (key, name, price, _) in enumerate(MEDIKITS)]
     # The preview column: its backing comes before the panels, so a panel's strip of entries shows
     # on it; its contents come after them.
-    preview_back = obj("Preview_Back", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), image(PANEL)])
+    preview_back = obj("Preview_Back", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), skin.panel(PANEL)])
     preview = obj("Preview", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0))], [
         obj("Preview_Picture", [rect((0.5, 1), pos=(0, -14), size=(256, 128), pivot=(0.5, 1)),
                                 image(WHITE, item_picture_name("Shotgun"), raycast_target=False)]),
@@ -704,7 +719,7 @@ def store_screen():
                [call(s, "continueBtn")], 32, key="continuee"),
     ])
     purchase = obj("Purchase_Dialog", [full(), image(DIM)], [
-        obj("Purchase_Panel", [rect(size=(640, 360)), image(PANEL)], [
+        obj("Purchase_Panel", [rect(size=(640, 360)), skin.panel(PANEL)], [
             obj("Purchase_Success", [full()], [
                 label("Purchase_Success_Heading", None, rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42, GREEN,
                       key="purchase_done"),
@@ -715,7 +730,7 @@ def store_screen():
                       key="purchase_fail"),
                 label("Purchase_Fail_Text", None, rect(pos=(0, 20), size=(600, 80)), 28, INK, key="purchase_fail_msg"),
                 button("Video", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GOLD,
-                       [call(s, "BasicButtonClicked", "Video")], 30, INK, key="video"),
+                       [call(s, "BasicButtonClicked", "Video")], 30, INK, key="video", icon="video"),
             ], active=False),
             button("Cancel", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
                    [call(s, "BasicButtonClicked", "Cancel")], key="ok"),
@@ -771,8 +786,9 @@ def weapons_screen():
     cards = []
     for i, (key, name, price, _) in enumerate(WEAPONS):
         cards.append(obj(f"Weapon_{i}", [
-            rect(pos=(0, -10), size=(600, 330)), image(PANEL),
-            {"type": "Button", "on_click": [call(s, "BasicButtonClicked", i), call(s, "Set_Weapons", i)]}], [
+            rect(pos=(0, -10), size=(600, 330)), skin.panel(PANEL),
+            {"type": "Button", "on_click": [call(s, "BasicButtonClicked", i), call(s, "Set_Weapons", i)],
+             **skin.BUTTON_TINTS}], [
             obj(f"Weapon_{i}_Picture", [rect((0.5, 1), pos=(0, -14), size=(440, 220), pivot=(0.5, 1)),
                                         image(WHITE, item_picture_name(key), raycast_target=False)]),
             # The name, then the buy button, in reading order.
@@ -792,10 +808,10 @@ def weapons_screen():
     ], [heading("Weapons_Heading", "weapons")] + cards + [
         label("Weapons_Hint", None, rect((0.5, 0), pos=(0, 110), size=(700, 40)), 28, INK, key="weapons_hint"),
         # For Arabic the carousel's arrows swap sides and turn.
-        mirrored(button("Weapon_Back", "<", rect((0.5, 0.5), pos=(-390, -10), size=(100, 140)), BLUE,
-                        [call(s, "Back_button")], 72), swap_arrows=True),
-        mirrored(button("Weapon_Next", ">", rect((0.5, 0.5), pos=(390, -10), size=(100, 140)), BLUE,
-                        [call(s, "Next_button")], 72), swap_arrows=True),
+        mirrored(button("Weapon_Back", "", rect((0.5, 0.5), pos=(-390, -10), size=(100, 140)), BLUE,
+                        [call(s, "Back_button")], 72, icon="left"), swap_arrows=True),
+        mirrored(button("Weapon_Next", "", rect((0.5, 0.5), pos=(390, -10), size=(100, 140)), BLUE,
+                        [call(s, "Next_button")], 72, icon="right"), swap_arrows=True),
         with_component(button("Play", None, rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
                               [call(f"{s}/Play", "Click")], 44, key="hunt_next"), {"type": "MenuButton", "screen": 7}),
         # Its heading and description are set from code, in the same words in every language.
@@ -807,21 +823,23 @@ def weapons_screen():
 
 def animal_screen():
     s = "Animal_Screen"
-    entries = []
+    cards, entries = [], []
     for i, (_, _name) in enumerate(ANIMALS):
         col, row_ = i % 4, i // 4
-        # For Arabic the list and the picture frame swap sides, and the list reads from the right.
+        place = rect((1, 1), pos=(-30 - (3 - col) * 160, -200 - row_ * 125), size=(150, 115), pivot=(1, 1))
+        # A card under each entry (the entry is its picture, which the picker tints); for Arabic the
+        # list and the picture frame swap sides, and the list reads from the right.
+        cards.append(mirrored(obj(f"Animal_{i}_Card", [dict(place), skin.panel([1, 1, 1, 0.9], raycast_target=False)])))
         entries.append(mirrored(obj(f"Animal_{i}", [
-            rect((1, 1), pos=(-30 - (3 - col) * 160, -200 - row_ * 125), size=(150, 115), pivot=(1, 1)),
-            image(WHITE, f"Menu_Animal_{ANIMALS[i][0]}"),
-            {"type": "Button", "on_click": [call(s, "Click_Animal", i)]}])))
+            place, image(WHITE, f"Menu_Animal_{ANIMALS[i][0]}"),
+            {"type": "Button", "on_click": [call(s, "Click_Animal", i)], **skin.BUTTON_TINTS}])))
     return screen(s, [
         {"type": "Animal_Selection_Handler", "current_level_Cliked": 0, "animal_name": f"{s}/Animal_Name",
          "animal_Image": f"{s}/Animal_Image", "Next_Btn": f"{s}/Next",
          "ref_Animals_Details": [{"ref_animal_name": name, "ref_animal_sprite": f"Menu_Animal_{key}",
                                   "ref_animal_image": f"{s}/Animal_{i}"} for i, (key, name) in enumerate(ANIMALS)]},
     ], [heading("Animal_Heading", "choose_hunt")] + [
-        mirrored(obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), image(PANEL)], [
+        mirrored(obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), skin.panel(PANEL)], [
             obj("Animal_Image", [rect((0.5, 1), pos=(0, -20), size=(480, 300), pivot=(0.5, 1)),
                                  image(WHITE, "Menu_Animal_stag", preserve_aspect=True)]),
             # The picked animal's name, by its text identifier (the picker sets it).
@@ -830,7 +848,7 @@ def animal_screen():
         ])),
         label("Animal_Hint", None, rect((0, 0), pos=(40, 60), size=(620, 40), pivot=(0, 0)), 26, INK, "left",
               key="animal_hint"),
-    ] + entries + [
+    ] + cards + entries + [
         button("Next", None, rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
                [call(s, "Next_Clicked")], 44, key="next"),
     ])
@@ -904,7 +922,7 @@ def theme_holder():
     """The theme holder: its fonts and backgrounds are listed for the themed labels' ids."""
     return obj("UI_Theme", [{"type": "UI_Theme",
                              "ref_Text_Font": ["sans-serif", "DejaVu Sans", "Noto Sans CJK SC", "Noto Sans Arabic"],
-                             "ref_bg_Sprite": ["Menu_Lang_Normal", "Menu_Lang_Selected", "Menu_Level_Normal",
+                             "ref_bg_Sprite": ["ui_entry", "ui_entry_chosen", "Menu_Level_Normal",
                                                "Menu_Level_Clicked"]}])
 
 
@@ -955,21 +973,6 @@ def scene():
 
 
 # ----------------------------------------------------------------------------- pictures
-
-
-def rounded(w, h, radius, fill, border, width):
-    def inside(x, y, inset):
-        r = radius - inset
-        cx = min(max(x, radius), w - 1 - radius)
-        cy = min(max(y, radius), h - 1 - radius)
-        if x < inset or y < inset or x > w - 1 - inset or y > h - 1 - inset:
-            return False
-        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-    def pixel(x, y):
-        if not inside(x, y, 0):
-            return (0, 0, 0, 0)
-        return fill if inside(x, y, width) else border
-    return pixel
 
 
 def level_tile(face_top, face_bottom, rim, size=96):
@@ -1124,70 +1127,8 @@ def badge_picture():
     return w, h, pixel
 
 
-def flag(i, w=96, h=64):
-    """The flag of a language, in the order of the language table."""
-    red, white, blue = (200, 16, 46, 255), (255, 255, 255, 255), (1, 33, 105, 255)
-    green, yellow = (0, 122, 61, 255), (255, 204, 0, 255)
-
-    def star(cx, cy, r, x, y):
-        # A five-pointed star: inside when the angle's radius limit is above the distance.
-        dx, dy = x - cx, cy - y
-        d = math.hypot(dx, dy)
-        if d > r:
-            return False
-        a = (math.atan2(dx, dy) % (2 * math.pi / 5)) - math.pi / 5
-        inner = r * 0.382
-        # The star's edge between an outer point and an inner corner, as a radius at that angle.
-        t = abs(a) / (math.pi / 5)
-        return d <= inner + (r - inner) * (1 - t) ** 1.6
-
-    def pixel(x, y):
-        u, v = (x + 0.5) / w, (y + 0.5) / h
-        if i == 0:  # a union flag
-            cross = abs(u - 0.5) < 0.1 or abs(v - 0.5) < 0.15
-            cross_edge = abs(u - 0.5) < 0.16 or abs(v - 0.5) < 0.25
-            d1, d2 = abs(v - u * h / w * (w / h)), abs(v - (1 - u))
-            saltire = min(d1, d2) < 0.05
-            saltire_edge = min(d1, d2) < 0.1
-            return red if cross else white if cross_edge else red if saltire else white if saltire_edge else blue
-        if i == 1:  # red with yellow stars
-            if star(w * 0.17, h * 0.27, h * 0.17, x, y):
-                return yellow
-            for cx, cy in ((0.33, 0.1), (0.4, 0.2), (0.4, 0.35), (0.33, 0.45)):
-                if star(w * cx, h * cy, h * 0.06, x, y):
-                    return yellow
-            return (222, 41, 16, 255)
-        if i == 2:  # red, white, blue bands
-            return (174, 28, 40, 255) if v < 1 / 3 else white if v < 2 / 3 else (33, 70, 139, 255)
-        if i == 3:  # a red disc on white
-            return (188, 0, 45, 255) if math.hypot(u - 0.5, (v - 0.5) * h / w) < 0.3 * h / w else white
-        if i == 4:  # green, a yellow rhombus, a blue globe with a white band
-            du, dv = abs(u - 0.5) / 0.42, abs(v - 0.5) / 0.38
-            disc = math.hypot((u - 0.5) * w / h, v - 0.5)
-            if disc < 0.22:
-                band = abs(v - 0.5 + (u - 0.5) * 0.35 - 0.02) < 0.035
-                return white if band else (0, 39, 118, 255)
-            return yellow if du + dv <= 1 else (0, 151, 57, 255)
-        if i == 5:  # blue, white, red columns
-            return (0, 35, 149, 255) if u < 1 / 3 else white if u < 2 / 3 else (237, 41, 57, 255)
-        # Arabic: green with a white ring and a crescent, for the Arabic-speaking world rather than
-        # one country.
-        d = math.hypot((u - 0.5) * w / h, v - 0.5)
-        crescent = d < 0.2 and math.hypot((u - 0.53) * w / h, v - 0.47) > 0.16
-        return white if 0.3 < d < 0.34 or crescent else green
-
-    return pixel
-
-
 def write_pictures():
     os.makedirs(TEXTURES, exist_ok=True)
-    for i in range(len(LANGUAGE_NAMES)):
-        write_png(os.path.join(TEXTURES, f"Menu_Flag_{i}.png"), 96, 64, flag(i))
-    # The size of an entry, so the corners keep their shape.
-    write_png(os.path.join(TEXTURES, "Menu_Lang_Normal.png"), 460, 80,
-              rounded(460, 80, 18, (38, 70, 130, 255), (80, 120, 190, 255), 4))
-    write_png(os.path.join(TEXTURES, "Menu_Lang_Selected.png"), 460, 80,
-              rounded(460, 80, 18, (22, 44, 92, 255), (255, 204, 0, 255), 7))
     titles.write_titles(TEXTURES)
     write_png(os.path.join(TEXTURES, "Menu_Level_Normal.png"), 96, 96,
               level_tile((1.0, 1.0, 1.0), (0.86, 0.92, 1.0), (0.18, 0.43, 0.78)))

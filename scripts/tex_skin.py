@@ -79,6 +79,31 @@ def tile_frame(size=64, radius=14, width=5):
     return size, size, pixel
 
 
+def frame(size=64, radius=14, width=6):
+    """A plain white ring with a see-through middle: a frame laid over a picture (the web banner)."""
+    def pixel(x, y):
+        d = rounded_box(x + 0.5, y + 0.5, 0, 0, size, size, radius)
+        ring = inside(d) * (1 - inside(d + width))
+        return WHITE + (ring,)
+    return size, size, pixel
+
+
+def entry(face, ring=None, size=64, radius=16, ring_width=5):
+    """A list entry (the language screen) in colours of its own rather than tinted, because the
+    game swaps its picture, not its colour, for the chosen entry: the raised button in `face`,
+    with a `ring` round it when given."""
+    _, _, base = button(size, radius)
+
+    def pixel(x, y):
+        r, g, b, a = base(x, y)
+        c = (r * face[0], g * face[1], b * face[2], a)
+        if ring:
+            d = rounded_box(x + 0.5, y + 0.5, 0, 0, size, size, radius)
+            c = over(ring + (inside(d) * (1 - inside(d + ring_width)),), c)
+        return c
+    return size, size, pixel
+
+
 def background(w=64, h=256, top=(0.36, 0.64, 0.96), bottom=(0.9, 0.95, 1.0)):
     """A screen's backdrop: sky blue fading to near white, with faint diagonal speed streaks."""
     def pixel(x, y):
@@ -491,7 +516,8 @@ def logo(size=256):
 PICTURES = {
     "ui_logo": logo,
     "ui_panel": panel, "ui_button": button, "ui_bar_back": bar_back, "ui_bar_fill": bar_fill,
-    "ui_tile_frame": tile_frame, "ui_background": background,
+    "ui_tile_frame": tile_frame, "ui_frame": frame, "ui_background": background,
+    "ui_entry": lambda: entry((0.3, 0.5, 0.86)), "ui_entry_chosen": lambda: entry((0.13, 0.27, 0.58), (1.0, 0.8, 0.15)),
     "ui_speedometer": speedometer, "ui_needle": needle,
     "ui_pedal_gas": lambda: pedal(96, 160, 6), "ui_pedal_brake": lambda: pedal(128, 112, 4),
     "drive_wheel": wheel_hud, "ui_speed_lines": speed_lines,
@@ -506,4 +532,7 @@ BORDERS = {
     "ui_bar_back": [15, 15, 15, 15],
     "ui_bar_fill": [13, 13, 13, 13],
     "ui_tile_frame": [16, 16, 16, 16],
+    "ui_frame": [16, 16, 16, 16],
+    "ui_entry": [18, 22, 18, 18],
+    "ui_entry_chosen": [18, 22, 18, 18],
 }

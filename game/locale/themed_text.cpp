@@ -273,6 +273,17 @@ void Themed_Text::set_args(std::vector<std::string> values) {
 
 // ------------------------------------------------------------------ Mirror_For_Arabic
 
+namespace {
+// The skin's left and right arrow icons on an object and below it change places.
+void swap_arrow_icons(sc::Object* o) {
+  if (sc::Image* img = o->get_component<sc::Image>()) {
+    if (img->sprite == "ui_icon_left") img->sprite = "ui_icon_right";
+    else if (img->sprite == "ui_icon_right") img->sprite = "ui_icon_left";
+  }
+  for (size_t i = 0; i < o->child_count(); ++i) swap_arrow_icons(o->child(i));
+}
+}  // namespace
+
 void Mirror_For_Arabic::on_enable() {
   if (!subscribed_) {
     sub_ = UI_Theme::ref_Language_UI_Theme().subscribe([this] { apply(); }, this);
@@ -310,6 +321,7 @@ void Mirror_For_Arabic::apply() {
     }
     l->set_text(sc::utf8_encode(t));
   }
+  swap_arrow_icons(object());
 }
 
 // ------------------------------------------------------------------ registration

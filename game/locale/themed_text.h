@@ -151,8 +151,8 @@ class Themed_Text : public sc::Component {
 };
 
 // Mirrors its object's rectangle left to right while the saved language is Arabic (and back when
-// it is not), following language changes; with swap_arrows the arrow glyphs of its caption turn
-// round too, so a "next" arrow keeps pointing the way the screen reads.
+// it is not), following language changes; with swap_arrows the arrow glyphs of its caption and
+// the arrow icons on it turn round too, so a "next" arrow keeps pointing the way the screen reads.
 class Mirror_For_Arabic : public sc::Component {
  public:
   bool swap_arrows = false;

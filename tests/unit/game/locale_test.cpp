@@ -65,7 +65,8 @@ std::string themed_scene() {
       {"name": "Level_No", "components": [{"type": "Label", "text": "12"}, {"type": "Themed_Text", "args": ["12"]}]},
       {"name": "Arrow", "components": [
         {"type": "UiRect", "anchor_min": [0, 0.5], "anchor_max": [0, 0.5], "pivot": [0, 0.5], "position": [20, 5]},
-        {"type": "Label", "text": "<", "alignment": "left"}, {"type": "Mirror_For_Arabic", "swap_arrows": true}]}]}]})";
+        {"type": "Label", "text": "<", "alignment": "left"}, {"type": "Mirror_For_Arabic", "swap_arrows": true}],
+       "children": [{"name": "Arrow_Icon", "components": [{"type": "Image", "sprite": "ui_icon_left"}]}]}]}]})";
 }
 
 class LocaleTest : public GameTest {
@@ -286,6 +287,7 @@ TEST_F(LocaleTest, ArabicMirrorsMarkedRectanglesAndArrowsAndBack) {
   load(themed_scene());
   auto* r = find("Arrow")->get_component<sc::UiRect>();
   auto* l = find("Arrow")->get_component<sc::Label>();
+  auto* icon = find("Arrow/Arrow_Icon")->get_component<sc::Image>();
   sc::prefs::set_string("setlanguage", "Arabic");
   UI_Theme::ref_updateAllText();
   EXPECT_FLOAT_EQ(r->anchor_min.x, 1);
@@ -294,15 +296,18 @@ TEST_F(LocaleTest, ArabicMirrorsMarkedRectanglesAndArrowsAndBack) {
   EXPECT_FLOAT_EQ(r->position.x, -20);
   EXPECT_FLOAT_EQ(r->position.y, 5);
   EXPECT_EQ(l->text(), ">");
+  EXPECT_EQ(icon->sprite, "ui_icon_right");
   EXPECT_EQ(l->shown_alignment(), sc::TextAlign::kMiddleRight);
   UI_Theme::ref_updateAllText();  // again: no second mirroring
   EXPECT_FLOAT_EQ(r->position.x, -20);
+  EXPECT_EQ(icon->sprite, "ui_icon_right");
   sc::prefs::set_string("setlanguage", "Dutch");
   UI_Theme::ref_updateAllText();
   EXPECT_FLOAT_EQ(r->anchor_min.x, 0);
   EXPECT_FLOAT_EQ(r->pivot.x, 0);
   EXPECT_FLOAT_EQ(r->position.x, 20);
   EXPECT_EQ(l->text(), "<");
+  EXPECT_EQ(icon->sprite, "ui_icon_left");
   EXPECT_EQ(l->shown_alignment(), sc::TextAlign::kMiddleLeft);
 }
 
