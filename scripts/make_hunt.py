@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cars  # noqa: E402
+import skin  # noqa: E402
 import make_levels as ml  # noqa: E402
 from make_levels import obj, mesh, box_col, label, button, ui_rect  # noqa: E402
 
@@ -306,24 +307,15 @@ def hud_call(method, arg=None):
     return c
 
 
-def panel_button(name, key, x, calls):
-    """A button of a panel, its caption themed by `key`."""
-    return button(name, [0.5, 0.5], [x, -150], [220, 80], None, [hud_call("ResetTime")] + calls, key=key)
-
-
 def panel(name, title_key, color, buttons, lines=()):
-    """A result or pause panel: its title and buttons are themed by their keys."""
-    kids = [label(name + "_Title", [0.5, 0.5], [0, 170], [800, 90], None, 60, key=title_key)]
-    for k, (lname, text) in enumerate(lines):
-        kids.append(label(lname, [0.5, 0.5], [0, 70 - 60 * k], [700, 56], text, 38, (1, 0.9, 0.5, 1)))
-    n = len(buttons)
-    for k, (bname, key) in enumerate(buttons):
-        kids.append(panel_button(bname, key, (k - (n - 1) / 2) * 250, [hud_call("ButtonClicked", bname)]))
+    """A result or pause panel on the levels' dialog panel: its title and buttons are themed by
+    their keys; `lines` are labels set from code (kills, bullets)."""
+    extra = [label(lname, [0.5, 0.5], [0, 10 + 60 * (len(lines) - 1 - k)], [700, 56], text, 38, (1, 0.9, 0.5, 1))
+             for k, (lname, text) in enumerate(lines)]
     # The result panels hold the game still behind them, as the missions' dialogs do.
-    comps = [ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]}, {"type": "Image", "color": list(color)}]
-    if name != "Pause_Panel":
-        comps.append({"type": "LevelFailedPanel"})
-    return obj(name, active=False, comps=comps, children=kids)
+    comps = [] if name == "Pause_Panel" else [{"type": "LevelFailedPanel"}]
+    return ml.dialog(name, title_key, buttons, color, extra,
+                     calls=lambda b: [hud_call("ResetTime"), hud_call("ButtonClicked", b)], comps=comps)
 
 
 def crosshair():
@@ -342,10 +334,8 @@ def hud():
     tl, tr, tc, bl, br, c = [0, 1], [1, 1], [0.5, 1], [0, 0], [1, 0], [0.5, 0.5]
     dark = (0.05, 0.06, 0.09, 0.6)
 
-    def round_button(name, anchor, pos, size, text, calls, color, font=30, key=None):
-        b = button(name, anchor, pos, size, text, calls, color, key=key)
-        b["children"][0]["components"][1]["font_size"] = font
-        return b
+    def round_button(name, anchor, pos, size, text, calls, color, font=30, key=None, which=None):
+        return button(name, anchor, pos, size, text, calls, color, key=key, font=font, which=which)
 
     fire = round_button("Fire", br, [-120, 330], [170, 170], None, [], (0.9, 0.2, 0.15, 0.85), 34, key="fire")
     fire["components"][2]["on_down"] = [hud_call("firePressed")]
@@ -354,29 +344,32 @@ def hud():
         {"position": [[0, 0, 120, 0], [0.9, 0, 220, 0]], "opacity": [[0, 1], [0.9, 0]]}]}]}
     kids = [
         {"prefab": "Drive_Controls"},
-        obj("Health_Frame", comps=[ui_rect(tl, [190, -40], [320, 30]), {"type": "Image", "color": [0, 0, 0, 0.55]}], children=[
-            ml.gauge("HealthBar", [0.5, 0.5], [0, 0], [310, 22], (0, 1, 0, 1)),
-            label("Health_Label", [0.5, 0.5], [0, 0], [310, 30], None, 18, (0.05, 0.15, 0.05, 1), key="health")]),
-        label("Cash_Text", tl, [190, -85], [320, 50], None, 32, (1, 0.85, 0.2, 1), value="0金币"),
+        ml.gauge_frame("Health_Frame", tl, [210, -40], [300, 32], "HealthBar", (0, 1, 0, 1), "health", "health"),
+        ml.cash_panel(tl, [175, -96]),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
-        label("Kills_Text", tl, [190, -125], [360, 40], "", 26),
-        label("Time_Caption", tc, [0, -28], [400, 36], "", 24),
-        label("Remaining_Time", tc, [0, -68], [240, 56], "", 48),
-        label("Ammo_Text", br, [-120, 440], [200, 44], "", 34, (1, 0.95, 0.7, 1)),
+        ml.hud_panel("Kills_Panel", tl, [195, -150], [330, 40], [label("Kills_Text", [0.5, 0.5], [0, 0], [320, 40], "", 24)]),
+        ml.hud_panel("Time_Panel", tc, [0, -54], [250, 96], [ml.icon("Time_Icon", [0, 0.5], [34, -10], [40, 40], "clock")]),
+        label("Time_Caption", tc, [14, -26], [200, 32], "", 22, (1, 1, 1, 0.85)),
+        label("Remaining_Time", tc, [18, -70], [180, 56], "", 48),
+        ml.hud_panel("Ammo_Panel", br, [-120, 440], [190, 50]),
+        label("Ammo_Text", br, [-120, 440], [190, 44], "", 34, (1, 0.95, 0.7, 1)),
         fire,
         round_button("Jump", br, [-320, 300], [120, 90], None, [hud_call("jump")], (0.6, 0.8, 1, 0.85), 26, key="jump"),
         round_button("Zoom", br, [-320, 410], [120, 80], None, [hud_call("zoom")], (0.6, 0.8, 1, 0.85), 26, key="zoom"),
         round_button("ChangeMode", br, [-120, 520], [170, 70], None, [hud_call("weaponChange")], (1, 0.8, 0.3, 0.9), 26,
                      key="weapon_change"),
-        round_button("Medikit", bl, [100, 380], [140, 80], None, [hud_call("consume_Health")], (0.3, 0.85, 0.4, 0.9), 24,
-                     key="use_medikit"),
-        label("Medikit_Text", bl, [100, 440], [140, 40], None, 30, value=1),
-        round_button("Pause", tr, [-60, -45], [90, 70], "II", [hud_call("ButtonClicked", "Pause")], (0.95, 0.6, 0.1, 1)),
+        round_button("Medikit", bl, [100, 380], [160, 80], None, [hud_call("consume_Health")], (0.3, 0.85, 0.4, 0.9), 22,
+                     key="use_medikit", which="health"),
+        ml.hud_panel("Medikit_Panel", bl, [100, 446], [90, 44], [ml.icon("Medikit_Icon", [0, 0.5], [20, 0], [30, 30], "health")]),
+        label("Medikit_Text", bl, [112, 446], [60, 40], None, 30, value=1),
+        button("Pause", tr, [-52, -46], [80, 80], "", [hud_call("ButtonClicked", "Pause")], (0.95, 0.55, 0.1, 1), which="pause"),
         crosshair(),
-        obj("Hint_Prompt", comps=[ui_rect(c, [0, 20], [620, 190]), {"type": "Image", "color": list(dark)}], children=[
-            label("Hint_Text", [0.5, 0.5], [0, 30], [600, 120], "", 30),
+        # Left of the middle, clear of the Jump and Zoom buttons.
+        obj("Hint_Prompt", comps=[ui_rect(c, [-30, 20], [520, 190]), skin.panel(list(dark[:3]) + [0.8])], children=[
+            label("Hint_Text", [0.5, 0.5], [0, 30], [500, 120], "", 30, fit=True),
             button("Skip", [0.5, 0], [0, 34], [150, 52], None, [hud_call("ButtonClicked", "Skip")], key="skip")]),
-        obj("Defuse_Display", active=False, comps=[ui_rect(c, [0, -40], [420, 240]), {"type": "Image", "color": list(dark), "raycast_target": False}],
+        obj("Defuse_Display", active=False, comps=[ui_rect(c, [0, -40], [420, 240]),
+                                                   skin.panel(list(dark[:3]) + [0.8], raycast_target=False)],
             children=[
                 obj("Defuse_Ring", comps=[ui_rect([0.5, 0.5], [0, 25], [150, 150]),
                                           {"type": "Image", "color": [1, 0.55, 0.1, 1], "fill_method": 3, "fill_amount": 0,
@@ -391,12 +384,14 @@ def hud():
         panel("Failed_Panel", "gfailed", (0.25, 0.02, 0.02, 0.75), [("Restart", "restart"), ("Home", "home")],
               [("Failed_Kills", ""), ("Failed_Bullets", "")]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
-                                                    {"type": "Image", "color": [0.1, 0.12, 0.18, 1]},
+                                                    {"type": "Image", "sprite": "ui_background",
+                                                     "color": [0.55, 0.6, 0.75, 1]},
                                                     {"type": "loadingScene", "isGamePlay": True, "next_Scene": "Main_Menu",
                                                      "ref_Image": "loading_Screen/Loading_Bar",
                                                      "ref_loadingBarText": "loading_Screen/Loading_Percent"}], children=[
             label("loading_Text", c, [0, 60], [500, 80], None, 48, key="loading"),
-            ml.gauge("Loading_Bar", c, [0, -30], [600, 30], (1, 0.8, 0.2, 1), fill=0.0),
+            obj("Loading_Bar_Frame", comps=[ui_rect(c, [0, -30], [610, 38]), skin.bar_back()], children=[
+                ml.gauge("Loading_Bar", [0.5, 0.5], [0, 0], [600, 30], (1, 0.8, 0.2, 1), fill=0.0)]),
             label("Loading_Percent", c, [0, -90], [300, 50], None, 32, value="0 %")]),
     ]
     ui = {"type": "UIController", "ChangeModeButton": "Combat_HUD/ChangeMode", "oxygen_Value": 150,

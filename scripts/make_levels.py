@@ -748,7 +748,8 @@ def weather():
 
 
 def radar():
-    """The round radar at the right of the level interface, between the camera button and the pedals."""
+    """The round radar at the right of the level interface, under the camera button and beside the
+    speedometer."""
     tracked = [
         {"tag": "passenger", "color": [0.3, 1, 0.4, 1], "size": 14},
         {"tag": "dest", "color": [1, 0.85, 0.1, 1], "size": 16},
@@ -761,7 +762,7 @@ def radar():
         {"tag": "Animal", "color": [1, 0.55, 0.1, 1], "size": 11},
         {"tag": "Barrel", "color": [1, 0.2, 0.1, 1], "size": 8},
     ]
-    return obj("Radar", comps=[ui_rect([1, 1], [-110, -345], [180, 180]),
+    return obj("Radar", comps=[ui_rect([1, 1], [-110, -290], [180, 180]),
                                {"type": "Image", "sprite": "radar_disc", "raycast_target": False},
                                {"type": "Radar", "tracked": tracked, "radar_distance": 150, "ref_north": "Radar_North"}],
                children=[obj("Radar_Car", comps=[ui_rect([0.5, 0.5], [0, 0], [22, 22]),
@@ -1012,27 +1013,43 @@ def dialog_call(arg):
     return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
 
 
-DIALOG_ICONS = {"Resume": "play", "Restart": "restart", "Home": "home", "Nextlevel": "right"}
+DIALOG_ICONS = {"Resume": "play", "Restart": "restart", "Home": "home"}  # "NEXT >" has its arrow
 
 
-def dialog(name, title_key, buttons, color, extra=None):
+def dialog(name, title_key, buttons, color, extra=None, calls=dialog_call, comps=()):
     """A level dialog: the view dimmed, a panel in the dialog's colour with its themed title, the
-    `extra` pieces (a taller panel makes room for them between title and buttons) and its buttons,
-    (name, key) each."""
+    `extra` pieces (the panel grows to make room for them between title and buttons, 60 px each)
+    and its buttons, (name, key) each, whose clicks make `calls(name)`. `comps` go on the dialog's
+    own object."""
     width = max(560, 250 * len(buttons) + 60)
-    height = 400 if extra else 330
+    height = 330 + 60 * len(extra or []) + (10 if extra else 0)
     kids = [label(name + "_Title", [0.5, 0.5], [0, height / 2 - 70], [width - 40, 90], None, 56, key=title_key)]
     kids += extra or []
     for i, (bname, key) in enumerate(buttons):
         kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 250, 120 - height / 2], [230, 90], None,
-                           dialog_call(bname), (0.2, 0.62, 0.3, 1) if i == 0 else (0.22, 0.45, 0.85, 1),
+                           calls(bname), (0.2, 0.62, 0.3, 1) if i == 0 else (0.22, 0.45, 0.85, 1),
                            which=DIALOG_ICONS.get(bname), key=key))
     tint = [0.1 + 0.7 * c for c in color[:3]]  # the dialog's hue over the skin's night blue
     tint = [t + b for t, b in zip(tint, (0.02, 0.04, 0.12))]
     panel = obj(name + "_Panel", comps=[ui_rect([0.5, 0.5], [0, 0], [width, height]), skin.panel(tint + [0.94])],
                 children=kids)
     return obj(name, active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
-                                          {"type": "Image", "color": [0, 0, 0, 0.45]}], children=[panel])
+                                          {"type": "Image", "color": [0, 0, 0, 0.45]}, *comps], children=[panel])
+
+
+def cash_panel(anchor, pos, name="Cash_Panel"):
+    """The cash counter on its panel with the coin icon; its label is "Cash_Text"."""
+    return obj(name, comps=[ui_rect(anchor, pos, [290, 62]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
+                                                                      raycast_target=False)], children=[
+        icon("Cash_Icon", [0, 0.5], [34, 0], [46, 46], "gold", (1, 0.85, 0.2, 1)),
+        label("Cash_Text", [0.5, 0.5], [24, 0], [220, 60], None, 36, (1, 0.85, 0.2, 1), value="0金币")])
+
+
+def hud_panel(name, anchor, pos, size, children=None, active=None):
+    """A dark see-through panel behind a group of the display (a counter, a hint)."""
+    return obj(name, active=active, comps=[ui_rect(anchor, pos, size), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
+                                                                                  raycast_target=False)],
+               children=children)
 
 
 def speedometer(anchor, pos):
@@ -1103,14 +1120,9 @@ def canvas():
         obj("Speed_Lines", comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                   {"type": "Image", "sprite": "ui_speed_lines", "color": [1, 1, 1, 0], "raycast_target": False},
                                   {"type": "Speed_Lines"}]),
-        obj("Cash_Panel", comps=[ui_rect(tl, [175, -44], [290, 62]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
-                                                                                 raycast_target=False)], children=[
-            icon("Cash_Icon", [0, 0.5], [34, 0], [46, 46], "gold", (1, 0.85, 0.2, 1)),
-            label("Cash_Text", [0.5, 0.5], [24, 0], [220, 60], None, 36, (1, 0.85, 0.2, 1), value="0金币")]),
+        cash_panel(tl, [175, -44]),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
-        obj("Drive_Time_Panel", comps=[ui_rect(tc, [0, -44], [200, 66]), skin.panel([0.05, 0.07, 0.14, 0.72], shadow=False,
-                                                                                     raycast_target=False)], children=[
-            icon("Drive_Time_Icon", [0, 0.5], [32, 0], [40, 40], "clock")]),
+        hud_panel("Drive_Time_Panel", tc, [0, -44], [200, 66], [icon("Drive_Time_Icon", [0, 0.5], [32, 0], [40, 40], "clock")]),
         label("Drive_Time", tc, [18, -42], [160, 60], "", 44),
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
         label("Distance_Text", tc, [0, -104], [300, 44], "", 30),
@@ -1128,7 +1140,7 @@ def canvas():
         button("Pause", tr, [-52, -46], [80, 80], "", dialog_call("Pause"), (0.95, 0.55, 0.1, 1), which="pause"),
         button("ChangeCamera", tr, [-52, -140], [80, 80], "", dialog_call("ChangeCamera"), (0.22, 0.45, 0.85, 1),
                which="video"),
-        speedometer(br, [-235, 320]),
+        speedometer(br, [-330, 330]),
         button("DriveMode", br, [-80, 60], [130, 70], None, [{"target": "DriveMode", "method": "ChangeDriveMode"}],
                (0.22, 0.45, 0.85, 1), extra=[{"type": "GPButtonsHandler"}], font=26, key="drive_mode"),
     ]

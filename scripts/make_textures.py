@@ -98,18 +98,25 @@ def road_arrows(pointing, w=128, h=64):
 # ---------------------------------------------------------------- the radar
 
 def radar_disc(size=256):
-    """The radar's face: a dark round glass with two range rings and a cross."""
+    """The radar's face in the skin's colours: a dark bezel lit along its top edge round a green
+    glass that darkens toward its rim, with two range rings and a cross."""
     c = (size - 1) / 2
+    outer, glass = size * 0.49, size * 0.44
 
     def pixel(x, y):
         d = math.hypot(x - c, y - c)
-        r = size * 0.49
-        col = over((0.03, 0.12, 0.08, 0.62 * coverage(d, r)), (0, 0, 0, 0))
-        for ring in (r, r * 2 / 3, r / 3):
-            col = over((0.45, 1, 0.6, 0.55 * coverage(abs(d - ring + 1.5), 1.2)), col)
-        if d < r:
+        lit = max(0.0, (c - y) / c)  # 1 at the top edge, 0 below the middle
+        bezel = (0.06 + 0.2 * lit, 0.08 + 0.22 * lit, 0.16 + 0.26 * lit)
+        col = over(bezel + (0.92 * coverage(d, outer),), (0, 0, 0, 0))
+        t = min(1.0, d / glass)
+        face = (0.05 - 0.03 * t, 0.24 - 0.13 * t, 0.15 - 0.08 * t)
+        col = over(face + (0.8 * coverage(d, glass),), col)
+        for ring in (glass * 2 / 3, glass / 3):
+            col = over((0.45, 1, 0.6, 0.5 * coverage(abs(d - ring), 1.2)), col)
+        col = over((0.55, 1, 0.7, 0.7 * coverage(abs(d - glass), 1.4)), col)
+        if d < glass:
             for dist in (abs(x - c), abs(y - c)):
-                col = over((0.45, 1, 0.6, 0.25 * coverage(dist, 0.8)), col)
+                col = over((0.45, 1, 0.6, 0.22 * coverage(dist, 0.8)), col)
         return to_bytes(col)
 
     return pixel

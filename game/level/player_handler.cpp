@@ -86,6 +86,12 @@ void Player_Handler::update() {
     // Nobody left to guide to: no distance rather than the last one, or 0.
     if (sc::Label* l = ref_Player_distance_text.get()) set_themed_value(*l, "");
   }
+  // The arrow shows only while it has someone to point at: not on a stunt level, nor once the
+  // last fare is delivered (the distance label goes blank then too).
+  if (sc::Object* arrow = Arrow.get()) {
+    const bool guiding = is_passenger_in || passengers_waiting();
+    if (arrow->active_self() != guiding) arrow->set_active(guiding);
+  }
   if (sc::Image* h = Health_Image.get()) h->set_fill_amount(health_Bar_value);
   if (sc::Object* d = dashboard.get()) {
     bool inside = cam_on(inner_View_camera);
