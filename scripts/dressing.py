@@ -24,11 +24,24 @@ MATERIALS = {
     "Sea": {"color": [0.07, 0.3, 0.42, 1], "water": True, "receive_shadows": False},
     "Scenery": {"color": [1, 1, 1, 1], "specular": 0.05},
     "Concrete": {"color": [1, 1, 1, 1], "specular": 0.05},
+    "Town_Road": {"color": [1, 1, 1, 1], "texture": "world_town_road", "tile_metres": [0, 10], "specular": 0.1},
+    "Town_Crossing": {"color": [1, 1, 1, 1], "texture": "world_asphalt", "tile_metres": [8, 8], "specular": 0.1},
+    "Zebra": {"color": [1, 1, 1, 1], "texture": "world_zebra", "tile_metres": [1, 0], "specular": 0.1},
+    "Pavement": {"color": [1, 1, 1, 1], "texture": "world_paving", "tile_metres": [2, 2], "specular": 0.04},
+    "Kerb": {"color": [0.8, 0.8, 0.78, 1], "specular": 0.05},
+    "Lamp_Post": {"color": [0.22, 0.25, 0.3, 1], "specular": 0.4},
+    # The glass's picture is the day one; the town's day and night handler swaps in the glow.
+    "Street_Lamp": {"color": [1, 1, 1, 1], "texture": "world_lamp_day", "tile_metres": [0, 0], "unlit": True},
 }
 
+# The street lamps' glass: (material, day picture, night picture), for the day and night handler.
+NIGHT_MATERIALS = [("Street_Lamp", "world_lamp_day", "world_lamp_night")]
 
-def _obj(name, pos=None, rot=None, scale=None, comps=None, children=None):
+
+def _obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=None):
     o = {"name": name}
+    if active is not None:
+        o["active"] = active
     if pos is not None:
         o["position"] = [round(float(v), 3) for v in pos]
     if rot is not None:
@@ -150,3 +163,49 @@ def scenery(track_points, seed, count=46, keep_out=None):
                              comps=[look(f"Rock_{r % 3}", "Scenery", shadows=False, draw_distance=450)]))
         out.append(_obj(f"Island_{n + 1}", pos=[x, 0, z], children=kids))
     return _obj("Scenery", children=out)
+
+
+def street_lamp(name, x, z, yaw):
+    """A lamp post on the pavement's edge, its arm reaching over the road (along the lamp's +z);
+    the light below the glass is shown only by night (the town's Day_Or_Night)."""
+    return _obj(name, pos=[x, 0, z], rot=[0, yaw, 0], children=[
+        _obj("Post", pos=[0, 3.2, 0], scale=[0.16, 6.4, 0.16], comps=[look("cylinder", "Lamp_Post", draw_distance=260)]),
+        _obj("Arm", pos=[0, 6.3, 0.8], scale=[0.1, 0.1, 1.7], comps=[look("box", "Lamp_Post", shadows=False, draw_distance=260)]),
+        _obj("Glass", pos=[0, 6.18, 1.5], scale=[0.36, 0.14, 0.7], comps=[look("box", "Street_Lamp", shadows=False,
+                                                                                 draw_distance=420)]),
+        _obj("Lamp_Light", pos=[0, 5.9, 1.5], active=False, comps=[
+            {"type": "Light", "light_type": 1, "color": [1, 0.86, 0.6, 1], "range": 18, "intensity": 1.8}])])
+
+
+def town_look(cx, cz, pitch, n, block=56.0, road=14.0):
+    """The town's ground between its buildings: plain pads where the roads cross with zebra
+    stripes on every side, pavements round each block (blocks i, j in -n..n-1, roads on the
+    multiples of `pitch` from the middle) with kerbs, and street lamps along the kerbs. Returns
+    the objects and the paths of the lamps' lights (for the night)."""
+    out, lights = [], []
+    for i in range(-n, n + 1):
+        for j in range(-n, n + 1):
+            x, z = cx + i * pitch, cz + j * pitch
+            kids = [_obj("Crossing_Pad", pos=[0, 0.045, 0], scale=[road, 0.01, road],
+                         comps=[look("box", "Town_Crossing", shadows=False)])]
+            for k, (dx, dz, yaw) in enumerate([(0, 1, 0), (0, -1, 0), (1, 0, 90), (-1, 0, 90)]):
+                d = road / 2 + 1.8
+                kids.append(_obj(f"Zebra_{k}", pos=[dx * d, 0.047, dz * d], rot=[0, yaw, 0], scale=[road - 2, 0.01, 3],
+                                 comps=[look("box", "Zebra", shadows=False, draw_distance=300)]))
+            out.append(_obj(f"Crossing_{i + n}_{j + n}", pos=[x, 0, z], children=kids))
+    edge = block / 2
+    for i in range(-n, n):
+        for j in range(-n, n):
+            bx, bz = cx + (i + 0.5) * pitch, cz + (j + 0.5) * pitch
+            name = f"Pavement_{i + n}_{j + n}"
+            kids = [_obj("Paving", pos=[0, 0.05, 0], scale=[block, 0.1, block], comps=[look("box", "Pavement", shadows=False)])]
+            for k, (dx, dz) in enumerate([(0, 1), (0, -1), (1, 0), (-1, 0)]):
+                along = [block + 0.3, 0.16, 0.3] if dz else [0.3, 0.16, block + 0.3]
+                kids.append(_obj(f"Kerb_{k}", pos=[dx * edge, 0.08, dz * edge], scale=along,
+                                 comps=[look("box", "Kerb", shadows=False, draw_distance=300)]))
+                # A lamp at the middle of each side, its arm over the road.
+                lamp = f"Lamp_{k}"
+                kids.append(street_lamp(lamp, dx * (edge - 0.5), dz * (edge - 0.5), math.degrees(math.atan2(dx, dz))))
+                lights.append(f"{name}/{lamp}/Lamp_Light")
+            out.append(_obj(name, pos=[bx, 0, bz], children=kids))
+    return out, lights

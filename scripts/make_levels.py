@@ -480,6 +480,12 @@ ROAD_PITCH = 70
 TOWN_HALF = 3  # roads at -3..3 pitches from the centre
 
 
+# Wall colours of the town's buildings (their fronts are near white): cream, sand, terracotta,
+# pale blue, sage, a light grey.
+BUILDING_PAINTS = [[1.0, 0.95, 0.84, 1], [0.96, 0.86, 0.68, 1], [0.92, 0.7, 0.58, 1], [0.8, 0.87, 0.96, 1],
+                   [0.82, 0.9, 0.8, 1], [0.88, 0.88, 0.9, 1]]
+
+
 def town(center, rng):
     cx, cz = center
     out = []
@@ -487,24 +493,29 @@ def town(center, rng):
     v = [[cx - half, 0, cz - half], [cx + half, 0, cz - half], [cx + half, 0, cz + half], [cx - half, 0, cz + half]]
     out.append(obj("Town_Ground", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}], children=[
         obj("Town_Grass", pos=[cx, 0, cz], scale=[half / 5, 1, half / 5], comps=[mesh("plane", [0.35, 0.55, 0.3, 1])])]))
+    # Roads along z; those along x are the same turned a quarter, so their markings run along them.
     for i in range(-TOWN_HALF, TOWN_HALF + 1):
         out.append(obj(f"Road_X_{i + TOWN_HALF}", pos=[cx + i * ROAD_PITCH, 0.02, cz], scale=[14, 0.02, 2 * half],
-                       comps=[mesh("box", [0.22, 0.22, 0.24, 1])]))
-        out.append(obj(f"Road_Z_{i + TOWN_HALF}", pos=[cx, 0.03, cz + i * ROAD_PITCH], scale=[2 * half, 0.02, 14],
-                       comps=[mesh("box", [0.22, 0.22, 0.24, 1])]))
+                       comps=[mesh("box", material="Town_Road", shadows=False)]))
+        out.append(obj(f"Road_Z_{i + TOWN_HALF}", pos=[cx, 0.03, cz + i * ROAD_PITCH], rot=[0, 90, 0],
+                       scale=[14, 0.02, 2 * half], comps=[mesh("box", material="Town_Road", shadows=False)]))
+    ground, lamp_lights = dressing.town_look(cx, cz, ROAD_PITCH, TOWN_HALF)
+    out.extend(ground)
     k = 0
     for i in range(-TOWN_HALF, TOWN_HALF):
         for j in range(-TOWN_HALF, TOWN_HALF):
             hgt = rng.choice([8, 12, 16, 22, 30, 40])
             bx, bz = cx + (i + 0.5) * ROAD_PITCH, cz + (j + 0.5) * ROAD_PITCH
-            shade = 0.5 + 0.4 * rng.random()
+            # One draw a building, as ever (the levels' layouts come from the same numbers): its wall colour.
+            paint = BUILDING_PAINTS[int(rng.random() * len(BUILDING_PAINTS))]
             out.append(obj(f"Building_{k}", pos=[bx, hgt / 2, bz], scale=[48, hgt, 48],
-                           comps=[mesh("box", [shade, shade * 0.9, shade * 0.8, 1], material=building_material(hgt)), box_col()],
+                           comps=[mesh("box", paint, material=building_material(hgt)), box_col()],
                            children=[building_roof(hgt)]))
             k += 1
     for s, (wx, wz, sx, sz) in enumerate([(0, half, 2 * half, 1), (0, -half, 2 * half, 1), (half, 0, 1, 2 * half), (-half, 0, 1, 2 * half)]):
         out.append(obj(f"Town_Wall_{s}", pos=[cx + wx, 2, cz + wz], scale=[sx, 4, sz], comps=[mesh("box", [0.5, 0.45, 0.4, 1]), box_col()]))
-    return obj("Town", children=out)
+    # The street lamps shine only in a level started by night.
+    return obj("Town", comps=[{"type": "Day_Or_Night", "night_objects": lamp_lights}], children=out)
 
 
 # ---------------------------------------------------------------- the living town
@@ -539,6 +550,8 @@ def building_records():
     for name, m in building_materials().items():
         day = m["texture"]
         recs.append({"ref_material": name, "ref_bulding_textures": {"day_Texture": day, "night_Texture": day.replace("_day", "_night")}})
+    for name, day, night in dressing.NIGHT_MATERIALS:
+        recs.append({"ref_material": name, "ref_bulding_textures": {"day_Texture": day, "night_Texture": night}})
     return recs
 
 
@@ -733,8 +746,21 @@ def living_town(center, levels, seed):
     return obj("Living_Town", children=out)
 
 
+# The sky by night (the sun's place taken by a pale moon) and an overcast one while it rains; the
+# night's wins over the rain's.
+NIGHT_SKY = {"sky_top": [0.015, 0.025, 0.07, 1], "sky_horizon": [0.09, 0.11, 0.19, 1], "fog_color": [0.05, 0.06, 0.1, 1],
+             "fog_start": 90, "fog_end": 650, "sun_direction": [-0.3, -0.75, 0.55], "sun_color": [0.2, 0.24, 0.36, 1],
+             "ambient": [0.15, 0.17, 0.27, 1], "exposure": 1.35}
+RAIN_SKY = {"sky_top": [0.42, 0.47, 0.55, 1], "sky_horizon": [0.66, 0.69, 0.73, 1], "fog_color": [0.6, 0.63, 0.68, 1],
+            "fog_start": 60, "fog_end": 700, "sun_color": [0.55, 0.56, 0.6, 1], "ambient": [0.5, 0.53, 0.58, 1]}
+
+
 def day_night():
-    return obj("Day_Night", comps=[{"type": "DayAndNightHandler", "ref_bulding_materials": building_records()}])
+    """The buildings' fronts and the lamps' glass by day or by night, and the night's sky."""
+    return obj("Day_Night", comps=[{"type": "DayAndNightHandler", "ref_bulding_materials": building_records()},
+                                   {"type": "Day_Or_Night", "night_objects": ["Day_Night/Night_Sky"],
+                                    "day_objects": ["Directional Light"]}], children=[
+        obj("Night_Sky", active=False, comps=[{"type": "EnvironmentOverride", "environment": NIGHT_SKY, "priority": 2}])])
 
 
 def weather():
@@ -742,7 +768,8 @@ def weather():
     return obj("Weather", comps=[{"type": "Change_environment", "ref_rain": "Rain", "ref_audio": "Rain_Sound"}], children=[
         obj("Rain", active=False, comps=[{"type": "ParticleEmitter", "preset": "rain", "box_size": [40, 1, 40], "rate": 1300,
                                           "size": 0.035, "stretch": 0.05, "color": [0.78, 0.82, 0.92, 0.5]},
-                                         {"type": "Follow_Camera", "offset": [0, 16, 12]}]),
+                                         {"type": "Follow_Camera", "offset": [0, 16, 12]}], children=[
+            obj("Overcast", comps=[{"type": "EnvironmentOverride", "environment": RAIN_SKY, "priority": 1}])]),
         obj("Rain_Sound", comps=[{"type": "AudioSource", "enabled": False, "clip": "rain", "loop": True, "play_on_awake": True,
                                   "volume": 0.5}])])
 
@@ -1262,7 +1289,7 @@ def main():
         levels.append(lv)
         report.append(f"Mission1 Level_{n}: {length:.0f} m, section {section}")
     world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600), dressing.scenery(points, 11)]
-    doc = scene(levels, False, sky, world, types, tail=[weather()])
+    doc = scene(levels, False, sky, world, types, tail=[day_night(), weather()])
     write(os.path.join(CONTENT, "scenes", "Mission1.json"), doc, "Mission 1: stunt tracks in the air, ten levels.")
     report.append(f"Mission1: {count_objects(doc)} objects")
 

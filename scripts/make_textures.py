@@ -43,36 +43,62 @@ def knob(size=64):
 
 # ---------------------------------------------------------------- the town by day and night
 
-def facade(style, night, size=128):
+def facade(style, night, size=256):
     """One tile of a building front: four floors of four windows (the levels tile it 3 m a
-    floor). By day the glass is grey-blue under a pale wall; by night the wall is dark and about
-    two windows in three are lit, the same ones on every building of a style."""
-    floors, across = 4, 4
+    floor). Walls are near white so each building's own tint gives its colour. By day the glass
+    mirrors the sky (lighter at its top, a streak of light across it) inside a frame with a
+    mullion; offices have a band at every floor, flats a sill under each window. By night the
+    wall is dark and about two windows in three are lit, the same ones on every building of a
+    style: offices a cool white, flats a warm light, some behind drawn curtains."""
+    across = 4
     cell = size / across
-    # Office fronts have wide windows, flats small ones with a sill.
-    win_w, win_h = (0.78, 0.62) if style == "office" else (0.48, 0.5)
-    wall_day = (0.86, 0.84, 0.8) if style == "office" else (0.9, 0.82, 0.72)
-    wall_night = (0.13, 0.13, 0.16)
+    office = style == "office"
+    win_w, win_h = (0.8, 0.6) if office else (0.5, 0.52)
+    mid = 0.5 if office else 0.52  # the window's middle, up the cell from its top
+    wall_day = (0.95, 0.94, 0.92) if office else (0.97, 0.93, 0.88)
+    wall_night = (0.1, 0.1, 0.13)
+    frame = 0.035
 
     def lit(col, row):
-        return ((col * 7 + row * 13 + (3 if style == "office" else 5)) * 2654435761 >> 7) % 3 != 0
+        return ((col * 7 + row * 13 + (3 if office else 5)) * 2654435761 >> 7) % 3 != 0
 
-    def pixel(x, y):
+    def colour(x, y):
         col, row = int(x // cell), int(y // cell)
         fx, fy = (x % cell) / cell, (y % cell) / cell
-        inside = abs(fx - 0.5) < win_w / 2 and abs(fy - 0.55) < win_h / 2
-        if not inside:
-            if style == "flats" and abs(fx - 0.5) < win_w / 2 + 0.06 and 0.55 + win_h / 2 <= fy < 0.55 + win_h / 2 + 0.07:
-                return to_bytes((0.6, 0.6, 0.62, 1) if not night else (0.08, 0.08, 0.1, 1))
-            return to_bytes(wall_night + (1,) if night else wall_day + (1,))
+        dx, dy = abs(fx - 0.5), abs(fy - mid)
+        in_frame = dx < win_w / 2 + frame and dy < win_h / 2 + frame
+        in_glass = dx < win_w / 2 and dy < win_h / 2 and abs(fx - 0.5) > (0.012 if office else 0.02)
+        if in_glass:
+            t = (fy - (mid - win_h / 2)) / win_h  # 0 at the glass's top
+            if night:
+                if not lit(col, row):
+                    return (0.05, 0.07, 0.11)
+                warmth = ((col + row * 3) % 4) / 3
+                if office:
+                    return (0.9 + 0.08 * warmth, 0.93, 0.9 - 0.1 * warmth)
+                if (col + row) % 3 == 0 and fx < 0.5:  # a curtain drawn over half of it
+                    return (0.85, 0.45, 0.3)
+                return (1.0, 0.8 + 0.08 * warmth, 0.45 + 0.1 * warmth)
+            streak = 0.12 if abs((fx - 0.5) * 1.4 + t - 0.55) < 0.08 else 0.0
+            return (0.34 + 0.26 * (1 - t) + streak, 0.45 + 0.24 * (1 - t) + streak, 0.58 + 0.2 * (1 - t) + streak)
+        if in_frame:
+            return (0.12, 0.13, 0.15) if night else (0.32, 0.34, 0.38)
         if night:
-            if lit(col, row):
-                warm = 0.85 + 0.15 * (((col + row * 3) % 4) / 3)
-                return to_bytes((1.0, warm * 0.86, warm * 0.5, 1))
-            return to_bytes((0.07, 0.09, 0.13, 1))
-        # Glass, lighter toward its top as it mirrors the sky.
-        t = 1 - (fy - (0.55 - win_h / 2)) / win_h
-        return to_bytes((0.32 + 0.2 * t, 0.42 + 0.2 * t, 0.52 + 0.2 * t, 1))
+            return wall_night
+        if office and fy > 0.93:  # the band at the floor's foot
+            return tuple(v * 0.82 for v in wall_day)
+        if not office and dx < win_w / 2 + 0.07 and mid + win_h / 2 + frame <= fy < mid + win_h / 2 + frame + 0.06:
+            return (0.7, 0.7, 0.72)  # the sill
+        return wall_day
+
+    def pixel(x, y):
+        acc = [0.0, 0.0, 0.0]
+        for i in (0.25, 0.75):
+            for j in (0.25, 0.75):
+                c = colour(x + i, y + j)
+                for k in range(3):
+                    acc[k] += c[k] / 4
+        return to_bytes(tuple(acc) + (1,))
 
     return pixel
 
@@ -146,7 +172,7 @@ def main():
     for style in ("office", "flats"):
         for night in (False, True):
             name = f"facade_{style}_{'night' if night else 'day'}.png"
-            write_png(os.path.join(TEXTURES, name), 128, 128, facade(style, night))
+            write_png(os.path.join(TEXTURES, name), 256, 256, facade(style, night))
     write_png(os.path.join(TEXTURES, "road_arrows.png"), 128, 64, road_arrows(1))
     write_png(os.path.join(TEXTURES, "road_arrows_back.png"), 128, 64, road_arrows(-1))
     write_png(os.path.join(TEXTURES, "radar_disc.png"), 256, 256, radar_disc())

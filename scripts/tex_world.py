@@ -135,6 +135,62 @@ def glow(w=16, h=64):
     return w, h, pixel
 
 
+# ----------------------------------------------------------------------------- the town
+
+PAVING = (0.66, 0.64, 0.6)
+
+
+def town_road(w=256, h=256):
+    """Across a town road (u, 14 m: both lanes) and 10 m along it (v): darker asphalt than the
+    tracks, a white line near each edge and a dashed centre line."""
+    def pixel(x, y):
+        u = (x + 0.5) / w
+        g = grain(x, y, 16, 5)
+        c = tuple(clamp(v * 0.82 * (1 + g * 0.3)) for v in ASPHALT)
+        edge = min(u, 1 - u)
+        if 0.035 < edge < 0.045:
+            c = mix(c, LINE, 0.85)
+        elif abs(u - 0.5) < 0.006 and (y % h) < h * 0.3:
+            c = mix(c, LINE, 0.85)
+        return c + (1.0,)
+    return w, h, pixel
+
+
+def zebra(w=64, h=32):
+    """A metre of a zebra crossing across the road (u): a white bar and asphalt beside it."""
+    def pixel(x, y):
+        g = grain(x, y, 4, 9)
+        c = tuple(clamp(v * 0.82 * (1 + g * 0.3)) for v in ASPHALT)
+        if 0.1 < (x + 0.5) / w < 0.6:
+            c = tuple(clamp(v * (1 + g * 0.08)) for v in LINE)
+        return c + (1.0,)
+    return w, h, pixel
+
+
+def paving(w=128, h=128):
+    """Two metres of pavement: four square slabs with dark joints, each a shade of its own."""
+    def pixel(x, y):
+        cx, cy = int(x // (w / 2)), int(y // (h / 2))
+        fx, fy = (x % (w / 2)) / (w / 2), (y % (h / 2)) / (h / 2)
+        g = grain(x, y, 8, 13)
+        shade = 0.94 + 0.08 * (((cx * 3 + cy * 5) % 4) / 3)
+        c = tuple(clamp(v * shade * (1 + g * 0.12)) for v in PAVING)
+        if min(fx, fy, 1 - fx, 1 - fy) < 0.025:
+            c = tuple(v * 0.62 for v in c)
+        return c + (1.0,)
+    return w, h, pixel
+
+
+def lamp_glass(night, w=32, h=16):
+    """A street lamp's glass: pale grey by day, a warm bright glow by night."""
+    def pixel(x, y):
+        v = (y + 0.5) / h
+        if night:
+            return (1.0, 0.9 - 0.1 * v, 0.66 - 0.15 * v, 1.0)
+        return (0.78 - 0.1 * v, 0.8 - 0.1 * v, 0.8 - 0.08 * v, 1.0)
+    return w, h, pixel
+
+
 PICTURES = {
     "world_asphalt_track": asphalt_track,
     "world_asphalt": asphalt_plain,
@@ -145,4 +201,9 @@ PICTURES = {
     "world_banner_finish": lambda: banner("FINISH"),
     "world_parking": parking_bay,
     "world_glow": glow,
+    "world_town_road": town_road,
+    "world_zebra": zebra,
+    "world_paving": paving,
+    "world_lamp_day": lambda: lamp_glass(False),
+    "world_lamp_night": lambda: lamp_glass(True),
 }

@@ -27,10 +27,12 @@ namespace {
 const Environment& environment_for(World& world, const Camera& cam) {
   static std::map<std::pair<const Scene*, std::string>, Environment> cache;
   const Scene* scene = cam.object()->scene();
+  if (const Environment* o = environment_override(scene)) return *o;
   // A camera kept across loads sits in the kept scene, which has no environment of its own.
   if (!scene || !scene->environment) {
     for (Object* r : world.all_roots())
       if (r->scene() && r->scene()->environment) scene = r->scene();
+    if (const Environment* o = environment_override(scene)) return *o;
   }
   auto key = std::make_pair(scene, scene ? scene->name : std::string());
   auto it = cache.find(key);

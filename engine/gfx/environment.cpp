@@ -53,4 +53,16 @@ Environment environment_of(const json::Value* v) {
   return env;
 }
 
+void EnvironmentOverride::awake() {
+  float len = glm::length(environment.sun_direction);
+  environment.sun_direction = len > 1e-6f ? environment.sun_direction / len : Environment{}.sun_direction;
+}
+
+const Environment* environment_override(const Scene* scene) {
+  const EnvironmentOverride* best = nullptr;
+  for (const EnvironmentOverride* o : EnvironmentOverride::instances())
+    if (o->running() && o->object()->scene() == scene && (!best || o->priority >= best->priority)) best = o;
+  return best ? &best->environment : nullptr;
+}
+
 }  // namespace sc

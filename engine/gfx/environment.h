@@ -3,6 +3,8 @@
 // defaults: a bright clean day.
 #include "engine/base/math.h"
 #include "engine/core/fields.h"
+#include "engine/core/object.h"
+#include "engine/gfx/tracked.h"
 
 namespace sc {
 
@@ -23,5 +25,20 @@ struct Environment {
 // The settings of a scene's "environment" value (null: all defaults). Wrong values are logged
 // and left at their defaults.
 Environment environment_of(const json::Value* v);
+
+// Sky, fog and sun that stand in for the scene file's while this component runs (a level by
+// night, an overcast sky while it rains). Of those running in a scene, the highest `priority`
+// wins, and among equals the one made last.
+class EnvironmentOverride : public Component, public Tracked<EnvironmentOverride> {
+ public:
+  Environment environment;
+  int priority = 0;
+
+  void awake() override;
+};
+
+// The environment the cameras of `scene` draw with: its winning running override, or null when
+// none runs there.
+const Environment* environment_override(const Scene* scene);
 
 }  // namespace sc

@@ -53,6 +53,9 @@ void register_gfx_components() {
         .field("spot_angle", &Light::spot_angle)
         .field("shadows", &Light::shadows);
   });
+  register_component<EnvironmentOverride>("EnvironmentOverride", [](TypeBuilder<EnvironmentOverride>& b) {
+    b.field("environment", &EnvironmentOverride::environment).field("priority", &EnvironmentOverride::priority);
+  });
   register_component<TrailMarks>("TrailMarks", [](TypeBuilder<TrailMarks>& b) {
     b.field("emitting", &TrailMarks::emitting)
         .field("width", &TrailMarks::width)

@@ -32,6 +32,14 @@ void DayAndNightHandler::start() {
   }
 }
 
+void Day_Or_Night::start() {
+  const bool night = is_night();
+  for (auto& t : night_objects)
+    if (sc::Object* o = t.get()) o->set_active(night);
+  for (auto& t : day_objects)
+    if (sc::Object* o = t.get()) o->set_active(!night);
+}
+
 void Change_environment::start() {
   // 0 to 9, each equally likely: rain on the even ones.
   activateRain(sc::world().random_range(0, 10) % 2 == 0);

@@ -56,6 +56,17 @@ class lightsHandler : public sc::Component {
   void OnOff();
 };
 
+// Shows one list of objects in a level started by night and the other in one started by day,
+// hiding the rest, as the buildings follow the saved look: the night sky and the street lamps'
+// light by night, the sun by day.
+class Day_Or_Night : public sc::Component {
+ public:
+  std::vector<sc::Ref<sc::Object>> night_objects;
+  std::vector<sc::Ref<sc::Object>> day_objects;
+
+  void start() override;
+};
+
 // What a day/night switch on a menu calls: Switch_DayNight flips the saved look; its label (if
 // wired) names the look now in force.
 class DayNight_Switch : public sc::Component, public Text_Key_User {

@@ -12,6 +12,9 @@ void register_environment() {
   sc::register_component<DayAndNightHandler>("DayAndNightHandler", [](sc::TypeBuilder<DayAndNightHandler>& b) {
     b.field("ref_bulding_materials", &DayAndNightHandler::ref_bulding_materials);
   });
+  sc::register_component<Day_Or_Night>("Day_Or_Night", [](sc::TypeBuilder<Day_Or_Night>& b) {
+    b.field("night_objects", &Day_Or_Night::night_objects).field("day_objects", &Day_Or_Night::day_objects);
+  });
   sc::register_component<Change_environment>("Change_environment", [](sc::TypeBuilder<Change_environment>& b) {
     b.field("ref_rain", &Change_environment::ref_rain)
         .field("ref_audio", &Change_environment::ref_audio)

@@ -30,7 +30,7 @@ class EnvironmentTest : public GameTest {
   std::unique_ptr<sc::World> world_;
 };
 
-TEST_F(EnvironmentTest, BuildingsTakeNightTexturesForAnyNonZeroDayNight) {
+TEST_F(EnvironmentTest, BuildingsTakeNightTexturesAndNightThingsShowForAnyNonZeroDayNight) {
   struct Case {
     const char* name;
     bool set;
@@ -43,7 +43,19 @@ TEST_F(EnvironmentTest, BuildingsTakeNightTexturesForAnyNonZeroDayNight) {
     if (c.set) sc::prefs::set_int("DayNight", c.value);
     auto* h = make("DayNight")->add_component<game::DayAndNightHandler>();
     h->ref_bulding_materials = {{"Test_Wall", {"wall_day", "wall_night"}}, {"Test_Roof", {"roof_day", "roof_night"}}};
+    // A lamp's light, hidden in the scene, and a sky shown there follow the saved look; the sun
+    // does the other way round.
+    sc::Object* lamp_light = make("Lamp_Light");
+    lamp_light->set_active(false);
+    sc::Object* sky = make("Night_Sky");
+    sc::Object* sun = make("Sun");
+    auto* look = make("Look")->add_component<game::Day_Or_Night>();
+    look->night_objects = {lamp_light, sky};
+    look->day_objects = {sun};
     frames(1);
+    EXPECT_EQ(lamp_light->active_self(), c.night);
+    EXPECT_EQ(sky->active_self(), c.night);
+    EXPECT_EQ(sun->active_self(), !c.night);
     EXPECT_EQ(sc::material("Test_Wall")->texture, c.night ? "wall_night" : "wall_day");
     EXPECT_EQ(sc::material("Test_Roof")->texture, c.night ? "roof_night" : "roof_day");
     EXPECT_EQ(game::is_night(), c.night);

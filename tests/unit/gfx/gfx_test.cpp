@@ -389,3 +389,40 @@ TEST(ParticleEmitter, PresetsGiveTheirEndsAndDataKeepsItsOwn) {
   EXPECT_EQ(plain->end_color_or_fade().a, 0) << "without an end colour particles fade out";
   EXPECT_EQ(plain->end_color_or_fade().r, plain->color.r);
 }
+
+// A scene's running override with the highest priority stands in for its environment; equal
+// priorities go to the one made last, and hidden ones or those of another scene count for nothing.
+TEST(EnvironmentOverride, TheWinnerOfItsOwnSceneStandsIn) {
+  sc::World w{sc::WorldConfig{}};
+  const sc::Scene* scene = w.create_object("probe")->scene();
+  EXPECT_EQ(sc::environment_override(scene), nullptr) << "none made yet";
+  auto make = [&](const char* name, int priority, float fog_end) {
+    sc::Object* o = w.create_object(name);
+    auto* e = o->add_component<sc::EnvironmentOverride>();
+    e->priority = priority;
+    e->environment.fog_end = fog_end;
+    return o;
+  };
+  sc::Object* night = make("night", 2, 100);
+  sc::Object* rain = make("rain", 1, 200);
+  EXPECT_EQ(sc::environment_override(scene)->fog_end, 100) << "the higher priority";
+  sc::Object* later_night = make("later_night", 2, 300);
+  EXPECT_EQ(sc::environment_override(scene)->fog_end, 300) << "made last among equals";
+  later_night->set_active(false);
+  night->set_active(false);
+  EXPECT_EQ(sc::environment_override(scene)->fog_end, 200) << "hidden ones do not count";
+  sc::Object* kept = make("kept", 9, 400);
+  w.dont_destroy_on_load(kept);
+  EXPECT_NE(kept->scene(), scene);
+  EXPECT_EQ(sc::environment_override(scene)->fog_end, 200) << "another scene's";
+  EXPECT_EQ(sc::environment_override(kept->scene())->fog_end, 400);
+  rain->set_active(false);
+  EXPECT_EQ(sc::environment_override(scene), nullptr);
+
+  sc::Object* tilted = w.create_object("tilted");
+  tilted->set_active(false);
+  auto* e = tilted->add_component<sc::EnvironmentOverride>();
+  e->environment.sun_direction = sc::Vec3(0, -3, 0);
+  tilted->set_active(true);
+  EXPECT_EQ(sc::environment_override(scene)->sun_direction, sc::Vec3(0, -1, 0)) << "normalised";
+}
