@@ -1,7 +1,8 @@
 // Frames of the real game in a hidden 1280 x 720 window under SDL's offscreen video driver (Mesa's
 // software renderer on machines without a GPU): the main menu, the garage, the first level of
 // Mission1 (a stunt track over the sea) and of Mission2 (a taxi level in the town), each with the
-// car driving. Each iteration is one frame including the swap and glFinish.
+// car driving, and the town again by night (lamps, lit windows, headlights). Each iteration is one
+// frame including the swap and glFinish.
 // Counters: frame time median, p99 and max in milliseconds, the process's processor time a frame
 // (all the renderer's threads), draw calls per frame, and the renderer's own buffers in MiB.
 // Set APP_RENDER_SHOTS to a folder to keep the last frame of each as a PNG.
@@ -18,11 +19,12 @@
 #include "engine/core/world.h"
 #include "engine/desktop/desktop.h"
 #include "engine/desktop/renderer.h"
+#include "engine/store/prefs.h"
 #include "engine/ui/ui.h"
 
 namespace {
 
-void run(benchmark::State& state, const char* scene, const char* shot) {
+void run(benchmark::State& state, const char* scene, const char* shot, bool night = false) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   app::Options o;
@@ -39,6 +41,7 @@ void run(benchmark::State& state, const char* scene, const char* shot) {
     for (int i = 0; i < 900 && world.active_scene_name() != name; ++i) game.step(1.0 / 60);
   };
   step_until("Main_Menu");
+  if (night) sc::prefs::set_int("DayNight", 1);
   const std::string which = scene;
   if (which == "garage") {
     for (const char* b : {"MainMenu_Screen/Play", "Levels_Screen/Next"}) {
@@ -70,10 +73,12 @@ void BM_MainMenu(benchmark::State& state) { run(state, "Main_Menu", "menu"); }
 void BM_Garage(benchmark::State& state) { run(state, "garage", "garage"); }
 void BM_Mission1Level1(benchmark::State& state) { run(state, "Mission1", "mission1"); }
 void BM_Mission2Level1(benchmark::State& state) { run(state, "Mission2", "mission2"); }
+void BM_Mission2Night(benchmark::State& state) { run(state, "Mission2", "mission2_night", true); }
 BENCHMARK(BM_MainMenu)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Garage)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mission1Level1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mission2Level1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mission2Night)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

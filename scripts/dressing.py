@@ -177,7 +177,7 @@ def street_lamp(name, x, z, yaw):
             {"type": "Light", "light_type": 1, "color": [1, 0.86, 0.6, 1], "range": 18, "intensity": 1.8}])])
 
 
-def town_look(cx, cz, pitch, n, block=56.0, road=14.0):
+def town_look(cx, cz, pitch, n, block=56.0, road=14.0, building=48.0):
     """The town's ground between its buildings: plain pads where the roads cross with zebra
     stripes on every side, pavements round each block (blocks i, j in -n..n-1, roads on the
     multiples of `pitch` from the middle) with kerbs, and street lamps along the kerbs. Returns
@@ -198,7 +198,14 @@ def town_look(cx, cz, pitch, n, block=56.0, road=14.0):
         for j in range(-n, n):
             bx, bz = cx + (i + 0.5) * pitch, cz + (j + 0.5) * pitch
             name = f"Pavement_{i + n}_{j + n}"
-            kids = [_obj("Paving", pos=[0, 0.05, 0], scale=[block, 0.1, block], comps=[look("box", "Pavement", shadows=False)])]
+            kids = []
+            # The pavement is a ring round the building: under the building nothing would show
+            # but the cost of drawing it.
+            rim = (block - building) / 2
+            for k, (dx, dz) in enumerate([(0, 1), (0, -1), (1, 0), (-1, 0)]):
+                size = [block, 0.1, rim] if dz else [rim, 0.1, building]
+                kids.append(_obj(f"Paving_{k}", pos=[dx * (edge - rim / 2), 0.05, dz * (edge - rim / 2)], scale=size,
+                                 comps=[look("box", "Pavement", shadows=False)]))
             for k, (dx, dz) in enumerate([(0, 1), (0, -1), (1, 0), (-1, 0)]):
                 along = [block + 0.3, 0.16, 0.3] if dz else [0.3, 0.16, block + 0.3]
                 kids.append(_obj(f"Kerb_{k}", pos=[dx * edge, 0.08, dz * edge], scale=along,

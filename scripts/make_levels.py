@@ -491,8 +491,15 @@ def town(center, rng):
     out = []
     half = TOWN_HALF * ROAD_PITCH + 35
     v = [[cx - half, 0, cz - half], [cx + half, 0, cz - half], [cx + half, 0, cz + half], [cx - half, 0, cz + half]]
-    out.append(obj("Town_Ground", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}], children=[
-        obj("Town_Grass", pos=[cx, 0, cz], scale=[half / 5, 1, half / 5], comps=[mesh("plane", [0.35, 0.55, 0.3, 1])])]))
+    # Grass only round the edge: inside, the roads and pavements cover the ground.
+    inner = TOWN_HALF * ROAD_PITCH + 7
+    strip = half - inner
+    grass = [obj(f"Town_Grass_{k}", pos=[cx + dx * (inner + strip / 2), 0, cz + dz * (inner + strip / 2)],
+                 scale=[(2 * half if dz else strip) / 10, 1, (strip if dz else 2 * inner) / 10],
+                 comps=[mesh("plane", [0.35, 0.55, 0.3, 1])])
+             for k, (dx, dz) in enumerate([(0, 1), (0, -1), (1, 0), (-1, 0)])]
+    out.append(obj("Town_Ground", comps=[{"type": "MeshCollider", "vertices": v, "triangles": [0, 2, 1, 0, 3, 2]}],
+                   children=grass))
     # Roads along z; those along x are the same turned a quarter, so their markings run along them.
     for i in range(-TOWN_HALF, TOWN_HALF + 1):
         out.append(obj(f"Road_X_{i + TOWN_HALF}", pos=[cx + i * ROAD_PITCH, 0.02, cz], scale=[14, 0.02, 2 * half],
@@ -541,7 +548,9 @@ def building_materials():
     out = {}
     for h in BUILDING_HEIGHTS:
         style = "office" if h in (8, 16, 30) else "flats"
-        out[building_material(h)] = {"texture": f"facade_{style}_day", "texture_scale": [48 / (4 * FLOOR), h / (4 * FLOOR)]}
+        # The night fronts' lit windows glow (see-through in their pictures).
+        out[building_material(h)] = {"texture": f"facade_{style}_day", "texture_scale": [48 / (4 * FLOOR), h / (4 * FLOOR)],
+                                     "glow": 0.75}
     return out
 
 
@@ -614,10 +623,14 @@ def town_prefabs():
             {"type": "AudioSource", "volume": 1},
             {"type": "barelExplosion", "damage_radius": 6, "ref_explos": "barrelsound"},
             {"type": "ParticleEmitter", "preset": "explosion"}])])
+    # The lamp blinks (lightsHandler); its bulb glows always, its light is shown only by night
+    # (the scene's Day_Or_Night): by day it would hardly show and costs every lit surface.
     p["Junction_Lamp"] = obj("Junction_Lamp", children=[
         obj("Lamp_Post", pos=[0, 2, 0], scale=[0.18, 4, 0.18], comps=[mesh("box", [0.25, 0.25, 0.27, 1])]),
-        obj("Lamp", pos=[0, 4.2, 0], comps=[{"type": "Light", "light_type": 1, "color": [1, 0.6, 0.1, 1], "range": 12, "intensity": 2}],
-            children=[obj("Lamp_Bulb", scale=0.5, comps=[mesh("sphere", material="Lamp_Amber")])])])
+        obj("Lamp", pos=[0, 4.2, 0], children=[
+            obj("Lamp_Bulb", scale=0.5, comps=[mesh("sphere", material="Lamp_Amber")]),
+            obj("Lamp_Glow", active=False, comps=[{"type": "Light", "light_type": 1, "color": [1, 0.6, 0.1, 1], "range": 12,
+                                                   "intensity": 2}])])])
     return p
 
 
@@ -737,7 +750,9 @@ def living_town(center, levels, seed):
             name = f"Junction_Lamp_{len(lamps) + 1}"
             lamps.append(f"{name}/Lamp")
             kids.append(obj(name, prefab="Junction_Lamp", pos=[cx + i * ROAD_PITCH + 8.2, 0, cz + j * ROAD_PITCH - 8.2]))
-    out.append(obj("Junction_Lights", comps=[{"type": "lightsHandler", "carlights": lamps}], children=kids))
+    out.append(obj("Junction_Lights", comps=[{"type": "lightsHandler", "carlights": lamps},
+                                             {"type": "Day_Or_Night", "night_objects": [f"{l}/Lamp_Glow" for l in lamps]}],
+                   children=kids))
 
     # Where the dogs can run: the town's ground between the buildings.
     half = TOWN_HALF * ROAD_PITCH + 35

@@ -49,7 +49,8 @@ def facade(style, night, size=256):
     mirrors the sky (lighter at its top, a streak of light across it) inside a frame with a
     mullion; offices have a band at every floor, flats a sill under each window. By night the
     wall is dark and about two windows in three are lit, the same ones on every building of a
-    style: offices a cool white, flats a warm light, some behind drawn curtains."""
+    style: offices a cool white, flats a warm light, some behind drawn curtains. A lit window is
+    see-through in the picture: the building material's glow makes it shine there."""
     across = 4
     cell = size / across
     office = style == "office"
@@ -72,13 +73,13 @@ def facade(style, night, size=256):
             t = (fy - (mid - win_h / 2)) / win_h  # 0 at the glass's top
             if night:
                 if not lit(col, row):
-                    return (0.05, 0.07, 0.11)
+                    return (0.05, 0.07, 0.11, 1)
                 warmth = ((col + row * 3) % 4) / 3
                 if office:
-                    return (0.9 + 0.08 * warmth, 0.93, 0.9 - 0.1 * warmth)
+                    return (0.9 + 0.08 * warmth, 0.93, 0.9 - 0.1 * warmth, 0.2)
                 if (col + row) % 3 == 0 and fx < 0.5:  # a curtain drawn over half of it
-                    return (0.85, 0.45, 0.3)
-                return (1.0, 0.8 + 0.08 * warmth, 0.45 + 0.1 * warmth)
+                    return (0.85, 0.45, 0.3, 0.35)
+                return (1.0, 0.8 + 0.08 * warmth, 0.45 + 0.1 * warmth, 0.1)
             streak = 0.12 if abs((fx - 0.5) * 1.4 + t - 0.55) < 0.08 else 0.0
             return (0.34 + 0.26 * (1 - t) + streak, 0.45 + 0.24 * (1 - t) + streak, 0.58 + 0.2 * (1 - t) + streak)
         if in_frame:
@@ -92,13 +93,14 @@ def facade(style, night, size=256):
         return wall_day
 
     def pixel(x, y):
-        acc = [0.0, 0.0, 0.0]
+        acc = [0.0, 0.0, 0.0, 0.0]
         for i in (0.25, 0.75):
             for j in (0.25, 0.75):
                 c = colour(x + i, y + j)
-                for k in range(3):
+                c = c if len(c) == 4 else c + (1,)
+                for k in range(4):
                     acc[k] += c[k] / 4
-        return to_bytes(tuple(acc) + (1,))
+        return to_bytes(tuple(acc))
 
     return pixel
 

@@ -28,6 +28,7 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
     lo = glm::min(lo, d.positions[i]);
     hi = glm::max(hi, d.positions[i]);
   }
+  g.closed = d.closed;
   g.center = (lo + hi) * 0.5f;
   g.radius = glm::length(hi - lo) * 0.5f;
   glGenVertexArrays(1, &g.vao);

@@ -51,13 +51,14 @@ void Renderer::collect_drawables(const Vec3& cam_pos) {
     const Color c = r->draw_color();
     const int kind = (mat->unlit ? shaders::kUnlit : mat->water ? shaders::kWater : shaders::kLit) |
                      (t ? shaders::kTextured : 0);
-    Drawable d{m,    t ? t->id : white_, center, radius, dist, r->cast_shadows, mat->transparent || c.a < 0.999f,
-               mat->receive_shadows, kind, {}};
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    Drawable d{m,        t ? t->id : white_, center, radius, dist, r->cast_shadows, mat->transparent || c.a < 0.999f,
+               mat->receive_shadows, mirrored, kind, {}};
     Instance& in = d.inst;
     std::copy_n(glm::value_ptr(model), 16, in.model);
     in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
     in.emissive[0] = mat->emissive.r, in.emissive[1] = mat->emissive.g, in.emissive[2] = mat->emissive.b;
-    in.emissive[3] = 1;
+    in.emissive[3] = mat->glow;
     in.uv_st[0] = mat->texture_offset.x, in.uv_st[1] = mat->texture_offset.y;
     in.uv_st[2] = mat->texture_scale.x, in.uv_st[3] = mat->texture_scale.y;
     in.params[0] = mat->specular;
@@ -72,6 +73,7 @@ void Renderer::fill_batch(Batch& b, const Frustum& view, bool casters_only, bool
   struct Pick {
     const Drawable* d;
     int variant;
+    bool cull;
   };
   static thread_local std::vector<Pick> picked;
   picked.clear();
@@ -83,7 +85,8 @@ void Renderer::fill_batch(Batch& b, const Frustum& view, bool casters_only, bool
       if (pass_.shadowed && d.receives_shadows) v |= shaders::kShadows;
       if (pass_.lights > 0) v |= shaders::kLights;
     }
-    picked.push_back({&d, casters_only ? 0 : v});
+    // Only opaque surfaces of the view are culled: the shadow map takes both faces of everything.
+    picked.push_back({&d, casters_only ? 0 : v, !casters_only && !see_through && d.mesh->closed && !d.mirrored});
   }
   if (see_through) {
     // Far to near, so nearer glass blends over what is behind it.
@@ -95,6 +98,7 @@ void Renderer::fill_batch(Batch& b, const Frustum& view, bool casters_only, bool
       if (a.variant != b.variant) return a.variant < b.variant;
       if (a.d->mesh != b.d->mesh) return a.d->mesh < b.d->mesh;
       if (!casters_only && a.d->tex != b.d->tex) return a.d->tex < b.d->tex;
+      if (a.cull != b.cull) return a.cull;
       return a.d->dist < b.d->dist;
     });
   }
@@ -103,8 +107,8 @@ void Renderer::fill_batch(Batch& b, const Frustum& view, bool casters_only, bool
   for (const Pick& p : picked) {
     GLuint tex = casters_only ? 0 : p.d->tex;
     if (b.runs.empty() || b.runs.back().mesh != p.d->mesh || b.runs.back().texture != tex ||
-        b.runs.back().variant != p.variant)
-      b.runs.push_back({p.d->mesh, tex, p.variant, b.instances.size(), 0});
+        b.runs.back().variant != p.variant || b.runs.back().cull != p.cull)
+      b.runs.push_back({p.d->mesh, tex, p.variant, b.instances.size(), 0, p.cull});
     b.instances.push_back(p.d->inst);
     ++b.runs.back().count;
   }
@@ -129,7 +133,13 @@ void Renderer::draw_batch(const Batch& b, bool depth_only) {
   if (b.runs.empty()) return;
   upload(b);
   const GLsizei stride = sizeof(Instance);
+  bool culling = false;
   for (const Run& run : b.runs) {
+    if (run.cull != culling) {
+      culling = run.cull;
+      if (culling) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
     glBindVertexArray(run.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     const size_t base = run.first * sizeof(Instance);
@@ -146,6 +156,7 @@ void Renderer::draw_batch(const Batch& b, bool depth_only) {
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
     ++draw_calls_;
   }
+  if (culling) glDisable(GL_CULL_FACE);
 }
 
 void Renderer::make_shadow_target() {

@@ -88,6 +88,7 @@ class Renderer {
     GLsizei count = 0;
     Vec3 center{0};  // bounding sphere in the mesh's own space
     float radius = 0;
+    bool closed = false;  // faces turned away need not be drawn (MeshData::closed)
   };
   struct Texture {
     GLuint id = 0;
@@ -108,7 +109,7 @@ class Renderer {
   struct Instance {
     float model[16];
     float color[4];
-    float emissive[4];
+    float emissive[4];  // w: the material's glow
     float uv_st[4];
     float params[4];    // x: specular strength
   };
@@ -118,6 +119,7 @@ class Renderer {
     GLuint texture;
     int variant;  // the mesh program's variant (shaders.h)
     size_t first, count;
+    bool cull;  // faces turned away from the eye are skipped
   };
   struct Batch {
     std::vector<Instance> instances;
@@ -134,6 +136,7 @@ class Renderer {
     bool cast;
     bool see_through;
     bool receives_shadows;
+    bool mirrored;  // its transform turns the mesh inside out (a negative scale)
     int kind;  // the variant bits that belong to the material: lit, unlit or water, textured
     Instance inst;
   };

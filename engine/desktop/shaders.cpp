@@ -59,6 +59,7 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;     // linear
 out vec3 v_emissive;  // linear
+out float v_glow;
 out float v_spec;
 void main() {
   vec4 w = i_model * vec4(a_pos, 1.0);
@@ -83,6 +84,7 @@ void main() {
   // Colours turn linear here, once a vertex, rather than once a pixel.
   v_color = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
   v_emissive = pow(max(i_emissive.rgb, vec3(0.0)), vec3(2.2));
+  v_glow = i_emissive.w;
   v_spec = i_params.x;
   gl_Position = u_view_proj * w;
 }
@@ -94,6 +96,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_emissive;
+in float v_glow;
 in float v_spec;
 uniform sampler2D u_tex;      // an sRGB picture: it samples as linear colour
 uniform sampler2DShadow u_shadow_tex;
@@ -145,8 +148,11 @@ float pow16(float x) { x *= x; x *= x; x *= x; return x * x; }
 
 void main() {
   vec4 base = v_color;
+  float glow = 0.0;
 #ifdef TEXTURED
-  base *= texture(u_tex, v_uv);
+  vec4 texel = texture(u_tex, v_uv);
+  base *= texel;
+  glow = v_glow * (1.0 - texel.a);
 #endif
   vec3 to_eye = u_cam_pos - v_world;
   float dist = length(to_eye);
@@ -197,7 +203,7 @@ void main() {
     light += u_light_color[i].rgb * (max(dot(n, ld), 0.0) * fall * fall * cone);
   }
 #endif
-  rgb = tone(base.rgb * light + u_sun_color * (spec * lit) + v_emissive * 1.6);
+  rgb = tone(base.rgb * (light + glow) + u_sun_color * (spec * lit) + v_emissive * 1.6);
 #endif
   rgb = fogged(rgb, v_world, u_cam_pos);
   o_color = vec4(encode(rgb), base.a);

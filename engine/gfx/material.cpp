@@ -54,6 +54,7 @@ void read_file(Material& m, const std::string& path) {
       }
       else if (key == "water") FieldCodec<bool>::read(m.water, v, ctx);
       else if (key == "receive_shadows") FieldCodec<bool>::read(m.receive_shadows, v, ctx);
+      else if (key == "glow") FieldCodec<float>::read(m.glow, v, ctx);
       else ctx.error(v.line, "unknown field \"" + key + "\"");
     }
   }

@@ -25,6 +25,10 @@ struct Material {
   float specular = 0.15f;        // strength of the sun's highlight, 0 (matt) to about 1 (glossy)
   bool water = false;            // drawn as moving water that mirrors the sky
   bool receive_shadows = true;   // off for wide surfaces far below the action (a sea)
+  // How much the see-through parts of an opaque lit surface's picture light themselves (0 to
+  // about 1): a picture with them glows there, one without does not, so swapping the picture
+  // switches the glow (windows lit by night).
+  float glow = 0;
 };
 
 // The shared material of that name, made on first use; never null, and never moves.

@@ -156,12 +156,14 @@ bool is_builtin_mesh(const std::string& name) {
 }
 
 MeshData builtin_mesh(const std::string& name) {
-  if (name == "box") return box();
-  if (name == "ramp") return ramp();
-  if (name == "sphere") return sphere();
-  if (name == "capsule") return capsule();
-  if (name == "cylinder") return cylinder();
   MeshData m;
+  for (auto [n, make] : {std::pair{"box", &box}, {"ramp", &ramp}, {"sphere", &sphere}, {"capsule", &capsule},
+                         {"cylinder", &cylinder}})
+    if (name == n) {
+      m = make();
+      m.closed = true;
+      return m;
+    }
   if (name == "plane") quad(m, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5});
   else if (name == "quad") quad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
   return m;

@@ -64,6 +64,9 @@ struct MeshData {
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
   std::vector<unsigned> indices;  // triangles, counter-clockwise seen from outside
+  // It encloses a volume with every face outward, so faces turned away from the eye are hidden
+  // by the others and need not be drawn.
+  bool closed = false;
 };
 
 // Is the name one of the built-in meshes?

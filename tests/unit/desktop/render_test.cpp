@@ -147,5 +147,56 @@ TEST_F(DesktopTest, NineSlicedPictureKeepsItsBorderWhateverItsShape) {
   EXPECT_GT(rim(110, 180, 1, 0), rim(320, 70, 0, 1) + 2) << "stretched whole, the rim is wider across the width";
 }
 
+
+// A closed mesh shows only its outer faces: a mirrored box (a negative scale turns its winding)
+// still shows its front, and a camera inside a box sees out through its walls.
+TEST_F(DesktopTest, ClosedMeshesShowTheirOuterFacesMirroredOrNot) {
+  desk->renderer()->set_shadows(false);
+  camera_at({0, 0, -6});
+  Object* mirrored = box({0, 0, 0}, {1, 0, 0, 1}, 2);
+  mirrored->transform.set_local_scale({-2, 2, 2});
+  frame();
+  Pixel c = at(kW / 2, kH / 2);
+  EXPECT_GT(c.r, 120) << "the mirrored box's near face";
+  EXPECT_LT(c.b, 60);
+
+  world->destroy(mirrored);
+  box({0, 0, -6}, {1, 0, 0, 1}, 10);  // round the camera
+  frame();
+  Pixel s = at(kW / 2, kH / 4);
+  EXPECT_GT(s.b, s.r) << "the sky beyond the box's far wall";
+}
+
+// A scene's environment override stands in for its sky and sun; under it, the see-through parts
+// of an opaque surface's picture glow by the material's glow, and are dark without it.
+TEST_F(DesktopTest, AnOverrideSetsTheLightAndPicturesGlowWhereTheyAreSeeThrough) {
+  desk->renderer()->set_shadows(false);
+  camera_at({0, 0, -3});
+  Object* face = box({0, 0, 0}, {1, 1, 1, 1}, 2);
+  auto* r = face->get_component<MeshRenderer>();
+  r->set_material("glow_test");
+  Material* m = material("glow_test");
+  m->texture = "ui_icon_gold";  // see-through in its corners
+  Object* night = world->create_object("Night");
+  auto* o = night->add_component<EnvironmentOverride>();
+  o->environment.sun_color = o->environment.ambient = o->environment.sky_top = o->environment.sky_horizon =
+      o->environment.fog_color = Color{0, 0, 0, 1};
+  const int cx = 172, cy = 32;  // near a corner of the face: the picture's see-through part
+  struct Case {
+    const char* what;
+    bool override_on;
+    float glow;
+    bool bright;
+  } cases[] = {{"dark, no glow", true, 0, false}, {"dark, glowing", true, 1, true}, {"the scene's daylight", false, 0, true}};
+  for (const Case& k : cases) {
+    night->set_active(k.override_on);
+    m->glow = k.glow;
+    frame();
+    Pixel p = at(cx, cy);
+    if (k.bright) EXPECT_GT(p.r + p.g + p.b, 300) << k.what;
+    else EXPECT_LT(p.r + p.g + p.b, 30) << k.what;
+  }
+}
+
 }  // namespace
 }  // namespace sc

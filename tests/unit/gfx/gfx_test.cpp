@@ -45,7 +45,7 @@ TEST(Material, ReadFromContentOnFirstUse) {
   fs::path dir = temp_dir("materials");
   fs::create_directories(dir / "materials");
   std::ofstream(dir / "materials/chrome_test.json") << R"({
-    "color": "#ff0000", "texture": "metal", "texture_scale": [2, 4], "unlit": true,
+    "color": "#ff0000", "texture": "metal", "texture_scale": [2, 4], "unlit": true, "glow": 0.5,
     // a typo is reported and the rest still read
     "colour": [0, 0, 0]
   })";
@@ -60,6 +60,7 @@ TEST(Material, ReadFromContentOnFirstUse) {
   EXPECT_EQ(m->texture_scale, sc::Vec2(2, 4));
   EXPECT_EQ(m->texture_offset, sc::Vec2(0, 0));
   EXPECT_TRUE(m->unlit);
+  EXPECT_EQ(m->glow, 0.5f);
   EXPECT_NE(err.find("chrome_test.json:4"), std::string::npos) << err;
   EXPECT_NE(err.find("colour"), std::string::npos) << err;
   EXPECT_NE(err.find("glass_test.json"), std::string::npos) << "a file that does not parse is named: " << err;
