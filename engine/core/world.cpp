@@ -314,7 +314,8 @@ void World::run_delayed() {
   for (auto& d : delayed_)
     if (d.made_in_frame < frame_ && d.due <= time_ + kEps) due.push_back({d.due, d.seq});
   std::sort(due.begin(), due.end());
-  for (auto& [when, seq] : due) {
+  for (const auto& entry : due) {
+    const uint64_t seq = entry.second;
     auto it = std::find_if(delayed_.begin(), delayed_.end(), [seq](const Delayed& d) { return d.seq == seq; });
     if (it == delayed_.end()) continue;  // cancelled by an earlier call
     auto* c = static_cast<Component*>(EntityTable::get(it->owner));
