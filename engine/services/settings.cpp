@@ -74,6 +74,14 @@ bool Settings::merge_file(const std::string& path) {
   std::string text;
   if (in) text.assign(std::istreambuf_iterator<char>(in), {});
   if (!in && !in.eof()) return ignored(": cannot read it");
+  return merge_text(text, path);
+}
+
+bool Settings::merge_text(const std::string& text, const std::string& path) {
+  auto ignored = [&](const std::string& why) {
+    warn("settings: " + path + why + " (the file is ignored)");
+    return false;
+  };
   if (text.size() > kMaxFileBytes) return ignored(": larger than " + std::to_string(kMaxFileBytes) + " bytes");
 
   nlohmann::json j;
