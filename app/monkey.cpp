@@ -84,7 +84,7 @@ class Monkey {
       }
     }
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    report(elapsed);
+    if (Clock::now() - (next_report - std::chrono::minutes(1)) > std::chrono::seconds(1)) report(elapsed);
     out_ << "monkey: done, no crash: " << frames_ << " frames (" << static_cast<long long>(frames_ / 60)
          << " s of play), " << presses_ << " presses, " << loads_ << " scene loads, " << restarts_
          << " restarts after a quit; frames by scene:";

@@ -85,6 +85,8 @@ VoiceId AudioSystem::start(const std::string& clip, float volume, bool loop) {
   VoiceId v = backend_->play(clip, std::clamp(volume, 0.f, 1.f), loop);
   if (v) {
     ++counts_[clip];
+    if (started_.size() >= 2 * kStartHistory)
+      started_.erase(started_.begin(), started_.begin() + static_cast<long>(kStartHistory));
     started_.push_back(clip);
   }
   return v;
