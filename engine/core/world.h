@@ -174,6 +174,10 @@ class World {
   bool routine_ready(RoutineEntry& r);
   void arm_wait(RoutineEntry& r);
   void remove_destroyed();
+  void collect_doomed(Object* o);
+  static void mark_for_destruction(Object* o);
+  template <class Match>
+  static Object* first_active(Object* o, const Match& match);
   void destroy_now(Object* o);
   void switch_scenes();
   bool switch_to(BuiltScene built, const std::string& name);
@@ -192,6 +196,7 @@ class World {
   bool killed_running_ = false;
   std::vector<std::string> last_errors_;
   bool destroy_pending_ = false;
+  std::vector<Handle> doomed_;  // scratch of remove_destroyed
 
   std::vector<Handle> starts_;
   std::vector<Handle> updates_, late_updates_, fixed_updates_;
@@ -208,6 +213,7 @@ class World {
   Input input_;
   std::mt19937 rng_;
   std::vector<System*> systems_;
+  std::vector<System*> systems_pass_;  // the snapshot a pass over the systems walks
 };
 
 // The world of this process (set while a World exists).

@@ -61,13 +61,14 @@ void Impl::on_moved(Object* o) {
 }
 
 void Impl::sync_moved() {
+  // Two buffers take turns, so neither loses its capacity and a step allocates nothing.
   while (!moved.empty()) {
-    std::vector<Proxy*> list;
-    list.swap(moved);
-    for (Proxy* p : list) {
+    moving.swap(moved);
+    for (Proxy* p : moving) {
       p->queued = false;
       sync_proxy(p);
     }
+    moving.clear();
   }
   flush();  // a change of scale rebuilds shapes
 }

@@ -96,17 +96,17 @@ void Impl::find_pairs(std::vector<Event>& evs) {
       if (!a || !b || a == b) continue;
       if (a->attached && a->attached == b->attached) continue;  // a body against its own trigger
       uint64_t key = a->order < b->order ? (uint64_t(a->order) << 32 | b->order) : (uint64_t(b->order) << 32 | a->order);
-      auto [it, fresh] = found_index.try_emplace(key, found.size());
+      auto [at, fresh] = found_index.try_emplace(key, found.size());
       if (fresh)
         found.push_back({a, b, key, pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getAppliedImpulse()});
       else
-        found[it->second].impulse += pt.getAppliedImpulse();
+        found[at].impulse += pt.getAppliedImpulse();
     }
   }
   // Pairs that ended: exits first, in a fixed order.
   gone.clear();
   for (auto& [k, ps] : pairs)
-    if (found_index.find(k) == found_index.end()) gone.push_back(k);
+    if (!found_index.contains(k)) gone.push_back(k);
   std::sort(gone.begin(), gone.end());
   for (uint64_t k : gone) {
     auto it = pairs.find(k);

@@ -29,7 +29,9 @@ TEST(SceneLoad, AsyncProgressRisesToNinetyThenSwitches) {
   for (int i = 0; i < 100 && !op->done(); ++i) {
     w.frame(kFrame);
     seen.push_back(op->progress());
-    if (!op->done()) EXPECT_EQ(w.active_scene_name(), "First");
+    if (!op->done()) {
+      EXPECT_EQ(w.active_scene_name(), "First");
+    }
   }
   ASSERT_TRUE(op->done());
   EXPECT_FALSE(op->failed());
