@@ -1,6 +1,7 @@
 // One committed write through the store against the same write done with SQLite directly (a
-// prepared insert-or-replace on a WAL / synchronous=NORMAL database). The store should cost at
-// most 1.5 times the bare write; the ratio is printed after the run.
+// prepared insert-or-replace on a WAL / synchronous=NORMAL database, whose own automatic
+// checkpoint runs every 1000 pages). The store should cost at most 1.2 times the bare write; the
+// ratio is printed after the run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   auto store = reporter.ns.find("store_set_int");
   auto bare = reporter.ns.find("bare_sqlite_set_int");
   if (store != reporter.ns.end() && bare != reporter.ns.end() && bare->second > 0)
-    std::printf("store / bare sqlite: %.2fx (target at most 1.5x)\n", store->second / bare->second);
+    std::printf("store / bare sqlite: %.2fx (target at most 1.2x)\n", store->second / bare->second);
   benchmark::Shutdown();
   return 0;
 }

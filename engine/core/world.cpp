@@ -321,7 +321,8 @@ bool World::invoking(const Component* c, const std::string& name) const {
 }
 
 void World::run_delayed() {
-  std::vector<std::pair<double, uint64_t>> due;
+  std::vector<std::pair<double, uint64_t>>& due = due_;  // kept: most frames have calls due
+  due.clear();
   for (auto& d : delayed_)
     if (d.made_in_frame < frame_ && d.due <= time_ + kEps) due.push_back({d.due, d.seq});
   std::sort(due.begin(), due.end());
@@ -334,7 +335,7 @@ void World::run_delayed() {
       delayed_.erase(it);
       continue;
     }
-    std::function<void()> fn = it->fn;
+    std::function<void()> fn = it->period >= 0 ? it->fn : std::move(it->fn);
     if (it->period >= 0) {
       it->due += std::max(it->period, 1e-4f);
       it->made_in_frame = frame_;

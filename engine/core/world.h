@@ -201,6 +201,7 @@ class World {
   std::vector<Handle> starts_;
   std::vector<Handle> updates_, late_updates_, fixed_updates_;
   std::vector<Delayed> delayed_;
+  std::vector<std::pair<double, uint64_t>> due_;  // scratch of run_delayed
   uint64_t delayed_seq_ = 0;
   std::vector<RoutineEntry> routines_;
 

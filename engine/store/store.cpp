@@ -24,9 +24,8 @@ namespace sc {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-constexpr auto kCheckpointPeriod = std::chrono::seconds(1);
-constexpr int kJournalWakeFrames = 1000;  // about 4 MB of journal at the default page size
-constexpr int kJournalFrameLimit = 4000;
+constexpr auto kQuietPeriod = std::chrono::milliseconds(250);
+constexpr int kBusyLooks = 4;  // a checkpoint at least once a second while writes keep coming
 
 // The one table of a store. The type column says how to read value, so a float that happens to be
 // integral stays a float.
@@ -35,6 +34,11 @@ constexpr const char* kCreateTable =
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL,"
     " value) WITHOUT ROWID";  // one b-tree: a write touches one page
+
+// A journal this long (pages) is folded in by the writer itself, at the end of its commit. Play
+// writes a few values now and then and never gets there: the background checkpoint keeps the
+// journal short. Only an unbroken stream of writes (a benchmark, a bulk import) pays for it.
+constexpr int kWriterCheckpointFrames = 1000;  // about 4 MB at the default page size
 
 enum class Verdict { Ok, Broken, Failed };
 
@@ -229,8 +233,8 @@ bool move_aside(const std::string& path, std::string* moved, std::string* why) {
 
 }  // namespace
 
-// The background checkpoint: its own connection, a passive checkpoint about once a second, so the
-// main connection's writes only ever append to the journal.
+// The background checkpoint: its own connection, so the main connection's writes only append to
+// the journal and never wait for the file to be synced.
 struct Store::Checkpointer {
   sqlite3* db = nullptr;
   std::mutex mutex;
@@ -238,35 +242,36 @@ struct Store::Checkpointer {
   bool stop = false;
   std::thread thread;
 
-  std::atomic<bool> poked{false};
+  std::atomic<long long> commits{0};  // counted by the writer
+  long long commits_seen = 0;         // at the previous look (checkpoint thread only)
+  int busy_looks = 0;                 // looks since the last checkpoint that saw new writes
 
+  // Checkpoints once the store has been quiet for a look: a passive checkpoint then copies the
+  // whole journal (nothing is written meanwhile), so the next write starts the journal over. One
+  // run beside a stream of writes slows each of them down, so while writes keep coming it waits,
+  // up to kBusyLooks looks.
   void run() {
     std::unique_lock lock(mutex);
     for (;;) {
-      // A poke that slips in just before the wait is caught by the period at the latest.
-      wake.wait_for(lock, kCheckpointPeriod, [&] { return stop || poked.load(); });
+      wake.wait_for(lock, kQuietPeriod, [&] { return stop; });
       if (stop) break;
+      const long long now = commits.load(std::memory_order_relaxed);
+      const bool quiet = now == commits_seen;
+      commits_seen = now;
+      if (!quiet) ++busy_looks;
+      if (busy_looks == 0 || (!quiet && busy_looks < kBusyLooks)) continue;
+      busy_looks = 0;
       lock.unlock();
-      poked = false;
-      checkpoint();
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       lock.lock();
     }
   }
-  // Called by the main connection after each commit: a long journal wakes the thread early.
-  static int on_commit(void* self, sqlite3*, const char*, int frames) {
-    auto* c = static_cast<Checkpointer*>(self);
-    if (frames > kJournalWakeFrames && !c->poked.exchange(true)) c->wake.notify_one();
+  // Called by the main connection after each commit. It takes the place of SQLite's own
+  // automatic checkpoint, so it does that one's work too for a journal grown long.
+  static int on_commit(void* self, sqlite3* db, const char* name, int frames) {
+    static_cast<Checkpointer*>(self)->commits.fetch_add(1, std::memory_order_relaxed);
+    if (frames >= kWriterCheckpointFrames) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
-  }
-  // A passive checkpoint never holds up a writer, but under a steady stream of writes it never
-  // catches up with the end of the journal, and only a caught-up journal starts over, so it would
-  // grow without end. Past a limit, one restarting checkpoint (after the passive pass has copied
-  // nearly everything) makes the writer wait for the few frames left, once in a long while.
-  void checkpoint() {
-    int log_frames = 0, done_frames = 0;
-    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &done_frames);
-    if (rc == SQLITE_OK && log_frames > kJournalFrameLimit)
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
   }
   ~Checkpointer() {
     {
