@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/content_dir.h"
 #include "app/monkey.h"
 #include "app/playtest/runner.h"
 #include "app/playtest_world.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/services/clock.h"
 #include "engine/services/host.h"
+#include "engine/services/links.h"
 #include "engine/services/settings.h"
 #include "engine/services/web.h"
 #include "engine/store/prefs.h"
@@ -31,11 +33,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 volatile std::sig_atomic_t g_interrupted = 0;
-
-std::string content_dir() {
-  if (const char* env = std::getenv("STUNTCAB_CONTENT_DIR"); env && *env) return env;
-  return STUNTCAB_CONTENT_DIR;
-}
 
 // Joins the frame's beginning for what lives outside the object model: the device clock moves
 // with unscaled time, the host's answers arrive, finished downloads are taken up.
@@ -89,7 +86,10 @@ GameApp::GameApp(const Options& options)
 
   clock_ = std::make_unique<sc::DeviceClock>();
   if (options_.script) clock_->set(sc::DateTime{2026, 1, 1, 12, 0, 0});
-  web_ = std::make_unique<sc::Web>();
+  web_ = std::make_unique<sc::Web>(settings_.get());
+  // Playtests take every answer in the frame after its request, so runs repeat.
+  if (options_.script) web_->set_wait_in_poll(true);
+  links_ = std::make_unique<sc::LinkOpener>(settings_.get());
   host_ = std::make_unique<sc::DesktopHost>(*settings_);
 
   world_ = std::make_unique<sc::World>(sc::WorldConfig{content, options_.seed});
@@ -107,6 +107,7 @@ GameApp::GameApp(const Options& options)
   s.data_dir = data_dir_.path();
   s.headless = options_.headless;
   s.quit = [this] { quit_ = true; };
+  s.open_url = [this](const std::string& url) { return links_->open(url); };
 
   services_system_ = std::make_unique<ServicesSystem>(*this, *web_);
   world_->add_system(services_system_.get());
@@ -182,6 +183,8 @@ int GameApp::run_monkey(double seconds) { return app::run_monkey(*this, seconds,
 
 int GameApp::run_script(const std::string& text) {
   PlaytestWorld pw(*this);
+  // Each line out at once, so the runner's lines and the log's keep their order in one stream.
+  std::cout << std::unitbuf;
   return playtest::run_script(std::string_view(text), pw, std::cout);
 }
 

@@ -13,6 +13,7 @@ class Store;
 class Settings;
 class DeviceClock;
 class Web;
+class LinkOpener;
 class DesktopHost;
 class AudioSystem;
 class PhysicsSystem;
@@ -49,10 +50,13 @@ class GameApp {
   sc::Settings& settings() { return *settings_; }
   sc::DeviceClock& clock() { return *clock_; }
   sc::DesktopHost& host() { return *host_; }
+  sc::LinkOpener& links() { return *links_; }
   sc::AudioSystem& audio() { return *audio_; }
   double real_seconds() const { return real_seconds_; }
   // The window, or null when headless.
   sc::DesktopSystem* desktop() { return desktop_.get(); }
+  // The interface's pointer routing (its window size is the one clicks are measured in).
+  sc::UiSystem* ui() { return ui_.get(); }
 
  private:
   Options options_;
@@ -64,6 +68,7 @@ class GameApp {
   std::unique_ptr<sc::Settings> settings_;
   std::unique_ptr<sc::DeviceClock> clock_;
   std::unique_ptr<sc::Web> web_;
+  std::unique_ptr<sc::LinkOpener> links_;
   std::unique_ptr<sc::DesktopHost> host_;
   std::unique_ptr<sc::World> world_;
   std::unique_ptr<sc::System> services_system_;

@@ -4,10 +4,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/content_dir.h"
+#include "app/content_check.h"
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/base/log.h"
-#include "engine/core/scene.h"
 
 #ifndef STUNTCAB_VERSION
 #define STUNTCAB_VERSION "0"
@@ -15,15 +16,8 @@
 
 namespace {
 
-std::string content_dir() {
-  if (const char* env = std::getenv("STUNTCAB_CONTENT_DIR"); env && *env) return env;
-  return STUNTCAB_CONTENT_DIR;
-}
-
 int check_content() {
-  app::register_all_components();
-  sc::SceneBuilder builder(content_dir());
-  auto errors = builder.check_all();
+  auto errors = app::check_content(app::content_dir());
   for (auto& e : errors) std::cout << e << "\n";
   std::cout << (errors.empty() ? "content ok" : std::to_string(errors.size()) + " errors") << "\n";
   return errors.empty() ? 0 : 1;

@@ -10,10 +10,12 @@
 #include "engine/physics/components.h"
 #include "engine/services/clock.h"
 #include "engine/services/host.h"
+#include "engine/services/links.h"
 #include "engine/services/settings.h"
 #include "engine/store/store.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/ui.h"
 #include "game/level/driven_car.h"
 
 namespace app {
@@ -33,6 +35,8 @@ T* first_below(sc::Object* o) {
 }
 
 const char* kNotInLevel = "there is no driven car: no level is loaded";
+// What `expect requests` calls the pages opened with the desktop's open-link operation.
+constexpr std::string_view kOpenLink = "open-link";
 }  // namespace
 
 sc::Object* PlaytestWorld::object(playtest::ObjectId id) const {
@@ -46,8 +50,14 @@ void PlaytestWorld::run_frames(long long n) {
 }
 
 std::string PlaytestWorld::active_scene() const { return app_.world().active_scene_name(); }
+
+bool PlaytestWorld::scene_ready(std::string_view name) const {
+  const sc::World& w = app_.world();
+  return w.active_scene_name() == name && w.loading_scene_name() != name && w.active_scene_frames() >= 1;
+}
 double PlaytestWorld::unscaled_seconds() const { return app_.world().unscaled_time(); }
 float PlaytestWorld::time_scale() const { return app_.world().time_scale(); }
+bool PlaytestWorld::has_quit() const { return app_.quit_requested(); }
 
 playtest::Refusal PlaytestWorld::load_scene(std::string_view name) {
   auto& list = app_.world().build_list();
@@ -108,8 +118,15 @@ std::string PlaytestWorld::describe(playtest::ObjectId id) const {
   s << "]";
   if (auto* l = o->get_component<sc::Label>()) s << " text=\"" << l->text() << "\"";
   if (auto* i = o->get_component<sc::Image>())
+  {
     s << " fill=" << i->fill_amount() << " color=(" << i->color.r << ", " << i->color.g << ", " << i->color.b
       << ", " << i->color.a << ")";
+    // Which picture it shows: a content file, or one made at run time, by its size and pivot.
+    if (const sc::Picture* p = i->picture.get())
+      s << " picture=" << p->width() << "x" << p->height() << " pivot=(" << p->pivot.x << ", " << p->pivot.y << ")";
+    else if (!i->sprite.empty())
+      s << " sprite=" << i->sprite;
+  }
   if (auto* b = o->get_component<sc::Button>()) s << " interactable=" << (b->interactable ? "yes" : "no");
   sc::Vec3 p = o->transform.position();
   s << " position=(" << p.x << ", " << p.y << ", " << p.z << ")";
@@ -120,6 +137,10 @@ playtest::Refusal PlaytestWorld::press(playtest::ObjectId id) {
   sc::Object* o = object(id);
   auto* b = o ? o->get_component<sc::Button>() : nullptr;
   if (!b) return "the object has no button";
+  // Where a player would click it: whatever is drawn over its middle takes the click instead.
+  sc::Vec2 window = app_.ui() ? app_.ui()->window_size() : sc::Vec2(1280, 720);
+  std::string blocked = sc::pointer_reaches(app_.world(), window, b);
+  if (!blocked.empty()) return blocked;
   if (!b->click()) return "the button did not take the click";
   return std::nullopt;
 }
@@ -129,10 +150,11 @@ void PlaytestWorld::key_up(std::string_view key) { app_.world().input().set_key(
 
 playtest::Refusal PlaytestWorld::drive(float throttle, float steer, float brake) {
   if (!game::driven_car()) return kNotInLevel;
-  auto& in = app_.world().input();
-  in.throttle = throttle;
-  in.steer = steer;
-  in.brake = brake;
+  sc::Input::Drive d;
+  d.throttle = throttle;
+  d.steer = steer;
+  d.brake = brake;
+  app_.world().input().set_drive(sc::Input::DriveSource::kScript, d);
   return std::nullopt;
 }
 
@@ -193,13 +215,23 @@ void PlaytestWorld::set_pref(std::string_view key, const playtest::PrefValue& va
   else s->set_string(k, std::get<std::string>(value));
 }
 
-std::optional<playtest::PrefValue> PlaytestWorld::pref(std::string_view key) const {
-  auto v = app_.store()->find(std::string(key));
+std::optional<playtest::SavedValue> PlaytestWorld::pref(std::string_view key) const {
+  const sc::Store& s = *app_.store();
+  const std::string k(key);
+  auto v = s.find(k);
   if (!v) return std::nullopt;
+  // The stored type says which of the game's reads applies; the value is what that read gives.
   switch (v->type) {
-    case sc::StoreValue::Type::Int: return playtest::PrefValue(static_cast<int>(v->i));
-    case sc::StoreValue::Type::Float: return playtest::PrefValue(static_cast<float>(v->f));
-    default: return playtest::PrefValue(v->s);
+    case sc::StoreValue::Type::Int: {
+      // The read falls back to its default when it cannot take the value: two different
+      // defaults tell that apart from a stored value.
+      const int a = s.get_int(k, 0), b = s.get_int(k, 1);
+      if (a != b)
+        return playtest::SavedValue{0, std::to_string(v->i) + ", an integer outside the int range (the game reads its default)"};
+      return playtest::SavedValue{a, {}};
+    }
+    case sc::StoreValue::Type::Float: return playtest::SavedValue{s.get_float(k, 0), {}};
+    default: return playtest::SavedValue{s.get_string(k, {}), {}};
   }
 }
 
@@ -223,6 +255,8 @@ void PlaytestWorld::clock_set(const playtest::DateTime& t) {
 void PlaytestWorld::clock_advance(double seconds) { app_.clock().advance(seconds); }
 
 long long PlaytestWorld::request_count(std::string_view method) const {
+  // The desktop's open-link operation is counted beside the host's requests.
+  if (method == kOpenLink) return static_cast<long long>(app_.links().opened().size());
   return app_.host().count(std::string(method));
 }
 long long PlaytestWorld::sound_count(std::string_view clip) const {
@@ -230,6 +264,7 @@ long long PlaytestWorld::sound_count(std::string_view clip) const {
 }
 void PlaytestWorld::clear_counters() {
   app_.host().clear();
+  app_.links().clear();
   app_.audio().clear_counts();
 }
 

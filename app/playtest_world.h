@@ -19,9 +19,11 @@ class PlaytestWorld : public playtest::World {
 
   void run_frames(long long n) override;
   std::string active_scene() const override;
+  bool scene_ready(std::string_view name) const override;
   double unscaled_seconds() const override;
   playtest::Refusal load_scene(std::string_view name) override;
   float time_scale() const override;
+  bool has_quit() const override;
   std::optional<playtest::ObjectId> find(std::string_view path) const override;
   bool active_in_hierarchy(playtest::ObjectId id) const override;
   std::optional<bool> interactable(playtest::ObjectId id) const override;
@@ -37,7 +39,7 @@ class PlaytestWorld : public playtest::World {
   playtest::Refusal goto_object(playtest::ObjectId id) override;
   playtest::Refusal teleport(float x, float y, float z) override;
   void set_pref(std::string_view key, const playtest::PrefValue& value) override;
-  std::optional<playtest::PrefValue> pref(std::string_view key) const override;
+  std::optional<playtest::SavedValue> pref(std::string_view key) const override;
   void override_setting(std::string_view key, std::string_view value) override;
   void host_message(std::string_view target, std::string_view method,
                     const std::optional<std::string>& value) override;

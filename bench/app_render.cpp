@@ -37,7 +37,9 @@ void run(benchmark::State& state, bool level) {
     game.world().load_scene("Mission1");
     for (int i = 0; i < 600 && game.world().active_scene_name() != "Mission1"; ++i) game.step(1.0 / 60);
     for (int i = 0; i < 300; ++i) game.step(1.0 / 60);  // past the countdown
-    game.world().input().throttle = 1;
+    sc::Input::Drive gas;
+    gas.throttle = 1;
+    game.world().input().set_drive(sc::Input::DriveSource::kScript, gas);
   }
   for (int i = 0; i < 30; ++i) game.step(1.0 / 60);  // text textures, shaders, buffers warm
   std::vector<double> ms;

@@ -131,7 +131,8 @@ class Driver {
     float angle = 0;
     if (glm::length(to) > 1e-3f && glm::length(fwd) > 1e-3f)
       angle = std::atan2(fwd.z * to.x - fwd.x * to.z, glm::dot(fwd, to));
-    in.steer = std::clamp(angle / 0.4f, -1.f, 1.f);
+    sc::Input::Drive d;
+    d.steer = std::clamp(angle / 0.4f, -1.f, 1.f);
     // Slows for a bend ahead (the turn at the next point) or under way, else flat out.
     const float speed = vc ? vc->forward_speed() : 0.f;
     float turn = 0;
@@ -141,8 +142,9 @@ class Driver {
       turn = std::fabs(std::atan2(a.z * b.x - a.x * b.z, glm::dot(a, b)));
     }
     const bool bend = (std::fabs(angle) > 0.3f && speed > 10) || (turn > 0.6f && glm::length(to) < 40 && speed > 9);
-    in.throttle = bend ? 0.f : 1.f;
-    in.brake = bend ? 1.f : 0.f;
+    d.throttle = bend ? 0.f : 1.f;
+    d.brake = bend ? 1.f : 0.f;
+    in.set_drive(sc::Input::DriveSource::kScript, d);
   }
   size_t reached() const { return next_; }
   size_t count() const { return points_.size(); }

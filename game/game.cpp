@@ -11,6 +11,7 @@
 #include "game/core/core.h"
 #include "game/host/host.h"
 #include "game/level/level.h"
+#include "game/locale/locale.h"
 #include "game/menus/menus.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void register_all() {
   register_audio();
   register_host();
   register_menus();
+  register_locale();
   register_level();
 }
 }  // namespace game

@@ -14,6 +14,9 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from themed import button_component, english, text_component  # noqa: E402
+
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # Stunt camera points and the rotation given to each section's camera (world coordinates).
@@ -450,6 +453,51 @@ def road_point(center, gx, gz, along=0.0):
     return [center[0] + gx * ROAD_PITCH, 0.0, center[1] + gz * ROAD_PITCH + along]
 
 
+# A leg of a taxi level longer than this, along the roads, gets a fuel can half-way: a tank lasts
+# 40 s, and a leg also holds the slowing down, the turns and the 4 s stop in a zone.
+LONG_LEG = 300
+
+
+def way_can(center, a, b, avoid):
+    """The place for a fuel can half-way along the natural road route from stop a to stop b (both on
+    north-south roads): along a's road to the crossing row that makes the way shortest (the one next
+    to b when several do), along that row, then along b's road. Half-way on a row it moves to the
+    nearest crossing, so the can stands on a north-south road or a crossing as every stop does.
+    None when the leg is short. `avoid` are points (zones, the parking) it keeps away from."""
+    cx, cz = center
+    ax, bx = round((a[0] - cx) / ROAD_PITCH), round((b[0] - cx) / ROAD_PITCH)
+    az, bz = a[2], b[2]
+    if ax == bx:
+        rz = None
+        length = abs(az - bz)
+    else:
+        rows = [cz + j * ROAD_PITCH for j in range(-TOWN_HALF, TOWN_HALF + 1)]
+        cost = lambda z: abs(az - z) + abs(ax - bx) * ROAD_PITCH + abs(z - bz)
+        best = min(cost(z) for z in rows)
+        rz = min((z for z in rows if cost(z) <= best + 1e-6), key=lambda z: abs(z - bz))
+        length = best
+    if length <= LONG_LEG:
+        return None
+    half = length / 2
+    if rz is None:
+        spots = [[a[0], 1.0, az + (bz - az) / 2]]
+    elif half <= abs(az - rz):
+        spots = [[a[0], 1.0, az + math.copysign(half, rz - az)]]
+    elif half >= length - abs(bz - rz):
+        spots = [[b[0], 1.0, bz + math.copysign(length - half, rz - bz)]]
+    else:
+        # Crossings along the row, the nearest to half-way first.
+        run = half - abs(az - rz)
+        step = 1 if bx > ax else -1
+        crossings = [cx + (ax + i * step) * ROAD_PITCH for i in range(abs(bx - ax) + 1)]
+        crossings.sort(key=lambda x: abs(abs(x - a[0]) - run))
+        spots = [[x, 1.0, rz] for x in crossings]
+    for s in spots:
+        if all(math.hypot(s[0] - p[0], s[2] - p[2]) > 15 for p in avoid):
+            return s
+    return None
+
+
 def taxi_level(n, k, count, center, rng):
     children = []
     passengers = []
@@ -465,19 +513,23 @@ def taxi_level(n, k, count, center, rng):
     sg = pick()
     s = road_point(center, sg[0], sg[1], 10)
     starts = [[s[0] - 3, 0.6, s[2]], [s[0] + 3, 0.6, s[2]]]
+    stop_points = []
     for p in range(1, count + 1):
         pg, dg = pick(), pick()
         pick_at = road_point(center, pg[0], pg[1], 25)
         dest_at = road_point(center, dg[0], dg[1], -25)
+        stop_points.append((pick_at, dest_at))
         bonus = round(22 - k + 6 * p, 1)
         cash = 40 + 10 * k + 20 * p
         base = f"Level_{n}/"
         # Every stop holds a fuel can: the town is wide, and a tank lasts 40 s, so a good run
         # refills at each pick-up and each destination (the destination's can shows with it).
+        # The pick-up's can stands just beside the passenger, where a car that takes them on
+        # passes, not in the middle of the road.
         children.append(obj(f"Pickup_Zone_{p}", tag="start", pos=[pick_at[0], 0, pick_at[2]],
                             comps=[box_col([10, 3, 10], trigger=True, center=[0, 1.5, 0])], children=[
                                 obj("Pickup_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [0.2, 0.5, 1, 0.5])]),
-                                obj("Pickup_Fuel", prefab="FuelCan", pos=[0, 1.0, 0])]))
+                                obj("Pickup_Fuel", prefab="FuelCan", pos=[4.5, 1.0, 0])]))
         children.append(obj(f"Dest_{p}", tag="dest", active=False, pos=[dest_at[0], 0, dest_at[2]],
                             comps=[box_col([10, 3, 10], trigger=True, center=[0, 1.5, 0])], children=[
                                 obj("Dest_Mark", pos=[0, 0.05, 0], comps=[mesh("plane", [1, 0.6, 0.1, 0.6])]),
@@ -494,6 +546,15 @@ def taxi_level(n, k, count, center, rng):
     pg = pick()
     park = road_point(center, pg[0], pg[1], 0)
     children.append(obj("Parking", prefab="ParkingZone", pos=park))
+    # A can half-way along every long leg of the natural route, named after the stop it leads to.
+    stops = [("", s)]
+    for p, (pick_at, dest_at) in enumerate(stop_points, 1):
+        stops += [(f"Passenger_{p}", pick_at), (f"Dest_{p}", dest_at)]
+    stops.append(("Parking", park))
+    avoid = [pt for _, pt in stops]
+    for (_, a), (to, b) in zip(stops, stops[1:]):
+        if (at := way_can(center, a, b, avoid)) is not None:
+            children.append(obj(f"Way_Fuel_{to}", prefab="FuelCan", pos=at))
     # A few coins and a can along the roads so the town levels pay a little too.
     for c in range(8):
         rp = road_point(center, sg[0], sg[1], 20 + 6 * c)
@@ -513,8 +574,15 @@ def ui_rect(anchor, pos, size, pivot=None):
     return r
 
 
-def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center"):
-    comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": text, "font_size": font, "alignment": align, "color": list(color)}]
+def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center", key=None,
+          fit=False):
+    """A label; with `key` (an identifier: "fuel", "gpaused" ...) it is themed and `text` may be None."""
+    comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": english(key) if key else text, "font_size": font,
+                                          "alignment": align, "color": list(color)}]
+    if key or fit:
+        comps[1]["shrink_to_fit"] = True  # other languages run longer
+    if key:
+        comps.append(text_component(key))
     if extra:
         comps += extra
     return obj(name, active=active, comps=comps)
@@ -526,21 +594,28 @@ def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, chil
                children=children)
 
 
-def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None):
+def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None, key=None):
+    """A button with its caption as first child; with `key` the caption is themed."""
     comps = [ui_rect(anchor, pos, size), {"type": "Image", "color": list(color)}, {"type": "Button", "on_click": calls}]
+    own = button_component(key) if key else None
+    if own:
+        comps.append(own)
     if extra:
         comps += extra
-    return obj(name, comps=comps, children=[label(name + "_Label", [0.5, 0.5], [0, 0], size, text, 30, (0.1, 0.1, 0.1, 1))])
+    caption = label(name + "_Label", [0.5, 0.5], [0, 0], size, english(key) if key else text, 30, (0.1, 0.1, 0.1, 1),
+                    key=None if own else key, fit=bool(key))
+    return obj(name, comps=comps, children=[caption])
 
 
 def dialog_call(arg):
     return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
 
 
-def dialog(name, title, buttons, color):
-    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], title, 56)]
-    for i, (bname, text) in enumerate(buttons):
-        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], text, dialog_call(bname)))
+def dialog(name, title_key, buttons, color, extra=None):
+    kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], None, 56, key=title_key)] + (extra or [])
+    for i, (bname, key) in enumerate(buttons):
+        kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], None,
+                           dialog_call(bname), key=key))
     return obj(name, active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                           {"type": "Image", "color": list(color)}], children=kids)
 
@@ -556,30 +631,35 @@ def canvas():
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
         label("Distance_Text", tc, [0, -100], [260, 50], "", 30),
         label("Counter_Timer", c, [0, -40], [200, 120], "", 90, active=False),
+        # Shown from code while the car stands in the parking with fares still to deliver.
+        label("Park_Hint", tc, [0, -150], [760, 50], "", 30, (1, 0.95, 0.6, 1), active=False,
+              extra=[{"type": "Image", "color": [0, 0, 0, 0.55], "raycast_target": False}]),
         obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
-            label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], "FUEL", 20)]),
+            label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, key="fuel")]),
         obj("Timer_Frame", comps=[ui_rect(c, [0, -160], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1)),
-            label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], "PARK", 20, (0.05, 0.2, 0.05, 1))]),
+            label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, (0.05, 0.2, 0.05, 1), key="park")]),
         obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
             gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
             label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], "x2", 22)]),
         obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
-            label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], "HEALTH", 18, (0.05, 0.2, 0.05, 1))]),
+            label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], None, 18, (0.05, 0.2, 0.05, 1), key="health")]),
         button("Pause", tr, [-60, -45], [90, 70], "II", dialog_call("Pause")),
-        button("ChangeCamera", tr, [-60, -200], [90, 70], "Cam", dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1)),
-        button("DriveMode", br, [-80, 60], [130, 70], "Mode", [{"target": "DriveMode", "method": "ChangeDriveMode"}],
-               (0.6, 0.8, 1, 1), extra=[{"type": "GPButtonsHandler"}]),
+        button("ChangeCamera", tr, [-60, -200], [90, 70], None, dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1), key="camera"),
+        button("DriveMode", br, [-80, 60], [130, 70], None, [{"target": "DriveMode", "method": "ChangeDriveMode"}],
+               (0.6, 0.8, 1, 1), extra=[{"type": "GPButtonsHandler"}], key="drive_mode"),
     ]
     dialogs = [
-        dialog("Game_Paused", "Paused", [("Resume", "Resume"), ("Restart", "Restart"), ("Home", "Home")], (0, 0, 0, 0.6)),
-        dialog("Game_Completed", "Level complete!", [("Nextlevel", "Next"), ("Restart", "Restart"), ("Home", "Home")], (0.05, 0.2, 0.05, 0.7)),
-        dialog("Game_Failed", "Level failed", [("Restart", "Restart"), ("Home", "Home")], (0.25, 0.02, 0.02, 0.7)),
+        dialog("Game_Paused", "gpaused", [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")], (0, 0, 0, 0.6)),
+        dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home")], (0.05, 0.2, 0.05, 0.7)),
+        # The reason is set from code when the dialog opens (out of fuel, time up, ...).
+        dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home")], (0.25, 0.02, 0.02, 0.7),
+               extra=[label("Fail_Reason", [0.5, 0.5], [0, 60], [1000, 60], "", 38, (1, 0.85, 0.6, 1))]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                     {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
-            children=[label("loading_Text", c, [0, 0], [500, 80], "Loading...", 48)]),
+            children=[label("loading_Text", c, [0, 0], [500, 80], None, 48, key="loading")]),
     ]
     # The on-screen wheel, pedals and buttons sit below the gauges and above nothing else.
     controls = [{"prefab": "Drive_Controls"}] if os.path.exists(os.path.join(CONTENT, "prefabs", "Drive_Controls.json")) else []
@@ -625,6 +705,10 @@ def section_pivots():
 
 def scene(levels, taxi, env, extra_world, passenger_types):
     objs = [
+        # The theme holder comes with every level scene too (for a level loaded first, as the tests
+        # do); when the menu's holder is already live this one removes itself.
+        obj("UI_Theme", comps=[{"type": "UI_Theme", "ref_Text_Font": ["sans-serif", "DejaVu Sans", "Noto Sans CJK SC",
+                                                                      "Noto Sans Arabic"]}]),
         obj("Directional Light", rot=[50, -30, 0], comps=[{"type": "Light", "light_type": 0, "intensity": 1.1, "shadows": True}]),
         obj("Main Camera", pos=[0, 20, -10], comps=[{"type": "Camera", "far": 1500},
                                                    {"type": "Vehicle_Camera", "cars": CAR_PATHS}]),

@@ -6,11 +6,15 @@ The layout is for the 1280 x 720 reference canvas (origin lower left, y up): a t
 screen, big buttons, and the car screen left open in the middle so the 3D display shows through.
 """
 import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png import write_png  # noqa: E402
+import menu_art  # noqa: E402
+from themed import button_component, english, text_component  # noqa: E402
+import titles  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "content", "scenes", "Main_Menu.json")
@@ -67,8 +71,22 @@ def obj(name, components=(), children=(), active=True, **extra):
     return o
 
 
-def label(name, text, r, size=32, color=INK, align="center"):
-    return obj(name, [r, {"type": "Label", "text": text, "font_size": size, "alignment": align, "color": color}])
+def label(name, text, r, size=32, color=INK, align="center", key=None, args=(), fit=False):
+    """A label; with `key` (an identifier: "play", "fuel" ...) it is themed and `text` may be None."""
+    comps = [r, {"type": "Label", "text": english(key, args) if key else text, "font_size": size, "alignment": align,
+                 "color": color}]
+    if key or fit:
+        comps[1]["shrink_to_fit"] = True  # other languages run longer
+    if key:
+        comps.append(text_component(key, args))
+    return obj(name, comps)
+
+
+def mirrored(o, swap_arrows=False):
+    """The object mirrored left to right while the language is Arabic."""
+    o["components"].append({"type": "Mirror_For_Arabic", "swap_arrows": True} if swap_arrows
+                           else {"type": "Mirror_For_Arabic"})
+    return o
 
 
 def image(color, sprite=None, **extra):
@@ -86,9 +104,15 @@ def call(target, method, arg=None):
     return c
 
 
-def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=True, children=(), sprite=None):
-    return obj(name, [r, image(color, sprite), {"type": "Button", "on_click": list(calls)}],
-               [label(name + "_Text", text, full(), size, text_color)] + list(children), active=active)
+def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=True, children=(), sprite=None, key=None):
+    """A button with its caption as first child; with `key` the caption is themed."""
+    comps = [r, image(color, sprite), {"type": "Button", "on_click": list(calls)}]
+    own = button_component(key) if key else None
+    if own:
+        comps.append(own)
+    caption = label(name + "_Text", english(key) if key else text, full(), size, text_color,
+                    key=None if own else key, fit=bool(key))
+    return obj(name, comps, [caption] + list(children), active=active)
 
 
 def with_component(o, component):
@@ -97,12 +121,16 @@ def with_component(o, component):
     return o
 
 
-def dialog(name, title, message, buttons, active=False, panel_size=(640, 340)):
-    """A dimmed full-screen blocker with a white panel: heading, message and a row of buttons."""
+def dialog(name, title, message, buttons, active=False, panel_size=(640, 340), heading_name=None,
+           message_name=None, title_key=None, message_key=None):
+    """A dimmed full-screen blocker with a white panel: heading, message and a row of buttons. With
+    `title_key` / `message_key` the heading / message are themed (then title / message may be None)."""
     return obj(name, [full(), image(DIM), {"type": "MenuPanel"}], [
         obj(name + "_Panel", [rect(size=panel_size), image(PANEL)], [
-            label(name + "_Heading", title, rect((0.5, 1), pos=(0, -60), size=(600, 70), pivot=(0.5, 0.5)), 44, BAR),
-            label(name + "_Message", message, rect((0.5, 0.5), pos=(0, 20), size=(600, 110)), 28, INK),
+            label(heading_name or name + "_Heading", title,
+                  rect((0.5, 1), pos=(0, -60), size=(600, 70), pivot=(0.5, 0.5)), 44, BAR, key=title_key),
+            label(message_name or name + "_Message", message, rect((0.5, 0.5), pos=(0, 20), size=(600, 110)), 28, INK,
+                  key=message_key),
         ] + buttons),
     ], active=active)
 
@@ -114,8 +142,9 @@ def screen(name, components, children, active=False, background=BG):
     return obj(name, comps + list(components), children, active=active)
 
 
-def heading(name, text):
-    return label(name, text, rect((0.5, 1), pos=(0, -140), size=(900, 80)), 54, BAR)
+def heading(name, key=None, text=None):
+    """A screen's heading: themed by `key`, or a plain `text`."""
+    return label(name, text, rect((0.5, 1), pos=(0, -140), size=(900, 80)), 54, BAR, key=key)
 
 
 # ----------------------------------------------------------------------------- the top bar
@@ -130,22 +159,25 @@ def top_bar():
          "maincam": "Car_Camera", "modelcam": "Main Camera", "ref_canvas": "Menu_Canvas",
          "Gold_text": "Top_Bar/Gold_Text", "Gems_Text": "Top_Bar/Gems_Text"},
     ], [
-        button("Back", "< Back", rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), ORANGE, clicked("Back"),
-               active=False),
-        button("Exit", "Exit", rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), RED, clicked("Exit")),
-        label("Bar_Title", "STUNT CAB", rect((0, 0.5), pos=(215, 0), size=(260, 64), pivot=(0, 0.5)), 38, GOLD, "left"),
-        obj("gold_btn", [rect((0.5, 0.5), pos=(-40, 0), size=(250, 62)), image([0.07, 0.18, 0.4, 1]),
+        mirrored(button("Back", None, rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), ORANGE,
+                        clicked("Back"), active=False, key="back")),
+        mirrored(button("Exit", None, rect((0, 0.5), pos=(20, 0), size=(170, 64), pivot=(0, 0.5)), RED, clicked("Exit"),
+                        key="exith")),
+        mirrored(label("Bar_Title", None, rect((0, 0.5), pos=(215, 0), size=(260, 64), pivot=(0, 0.5)), 38, GOLD, "left",
+                       key="game_title")),
+        mirrored(obj("gold_btn", [rect((0.5, 0.5), pos=(-40, 0), size=(250, 62)), image([0.07, 0.18, 0.4, 1]),
                          {"type": "Button"}], [
             obj("Gold_Icon", [rect((0, 0.5), pos=(10, 0), size=(44, 44), pivot=(0, 0.5)), image(GOLD)], [
                 label("Gold_Icon_Text", "G", full(), 30, BAR)]),
             label("Gold_Text", "0", rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE),
-        ]),
-        obj("Gems_Box", [rect((0.5, 0.5), pos=(210, 0), size=(200, 62)), image([0.07, 0.18, 0.4, 1])], [
+        ])),
+        mirrored(obj("Gems_Box", [rect((0.5, 0.5), pos=(210, 0), size=(200, 62)), image([0.07, 0.18, 0.4, 1])], [
             obj("Gems_Icon", [rect((0, 0.5), pos=(10, 0), size=(44, 44), pivot=(0, 0.5)), image([0.4, 0.9, 1, 1])], [
                 label("Gems_Icon_Text", "D", full(), 30, BAR)]),
             label("Gems_Text", "0", rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE),
-        ]),
-        button("Store", "Shop", rect((1, 0.5), pos=(-20, 0), size=(190, 64), pivot=(1, 0.5)), GREEN, clicked("Store")),
+        ])),
+        mirrored(button("Store", None, rect((1, 0.5), pos=(-20, 0), size=(190, 64), pivot=(1, 0.5)), GREEN,
+                        clicked("Store"), key="store")),
         # The car shop's buy button: it belongs to the bar but stands on the car screen, right side.
         obj("BuyBtnNew", [rect((1, 0), pos=(-30, -470), size=(300, 110), pivot=(1, 0)), image(ORANGE),
                           {"type": "Button"}], [
@@ -164,20 +196,47 @@ def main_menu():
         {"type": "MainMenuUI", "SettingDialouge": "Setting_Dialog", "ExitDialouge": "Exit_Dialog",
          "Daily_Panel": "Daily_Dialog", "Video_Dialouge": "Coin_Offer", "Language_Pannel": "Language_Pannel"},
     ], [
-        label("Title", "Stunt Cab", rect((0.5, 1), pos=(0, -175), size=(900, 120)), 96, ORANGE),
-        label("Subtitle", "Drive, park, earn gold", rect((0.5, 1), pos=(0, -250), size=(900, 50)), 32, INK),
-        button("Play", "PLAY", rect((0.5, 0.5), pos=(0, 10), size=(420, 120)), GREEN, clicked("Play"), 64),
-        button("Setting", "Settings", row(0, -120), BLUE, clicked("Setting")),
-        button("FreeCoins", "Free Coins", row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK),
-        button("Daily_Reward", "Daily Reward", row(2, -120), PURPLE, clicked("Daily_Reward")),
+        # The title picture of the saved language.
+        obj("Title", [rect((0.5, 1), pos=(0, -168), size=(880, 150)),
+                      image(WHITE, titles.sprite(0), preserve_aspect=True, raycast_target=False),
+                      {"type": "tittle_Change_Sprite", "Tittle_Image": "MainMenu_Screen/Title",
+                       "tittle_Sprites": [titles.sprite(i) for i in range(len(titles.TITLES))]}]),
+        label("Subtitle", None, rect((0.5, 1), pos=(0, -268), size=(900, 46)), 30, INK, key="tagline"),
+        button("Play", None, rect((0.5, 0.5), pos=(0, -5), size=(420, 110)), GREEN, clicked("Play"), 64, key="play"),
+        # The hunt's two entries, left of PLAY (the web banner stands on its right).
+        button("Hunt", "HUNT", rect((0.5, 0.5), pos=(-390, 45), size=(260, 64)), ORANGE, clicked("Hunt"), 36),
+        button("Weapons", None, rect((0.5, 0.5), pos=(-390, -25), size=(260, 64)), [0.4, 0.42, 0.5, 1],
+               clicked("Weapons"), 34, key="weapons"),
+        button("Setting", None, row(0, -120), BLUE, clicked("Setting"), key="setting"),
+        button("FreeCoins", None, row(1, -120), GOLD, clicked("FreeCoins"), text_color=INK, key="free"),
+        button("Daily_Reward", None, row(2, -120), PURPLE, clicked("Daily_Reward"), key="daily"),
         obj("Language_Pannel", [row(3, -120)], [
-            button("Language", "Language", full(), TEAL, clicked("Language"))]),
-        with_component(button("MoreApps", "More Games", row(0, -230), [0.45, 0.52, 0.62, 1], clicked("MoreApps")),
+            button("Language", None, full(), TEAL, clicked("Language"), key="languages")]),
+        with_component(button("MoreApps", None, row(0, -230), [0.45, 0.52, 0.62, 1], clicked("MoreApps"), key="more"),
                        {"type": "MoreGameManager"}),
-        button("RateUs", "Rate Us", row(1, -230), [0.45, 0.52, 0.62, 1], clicked("RateUs")),
-        button("Game_Featured", "Featured", row(2, -230), [0.45, 0.52, 0.62, 1], clicked("Game_Featured")),
-        button("Exit", "Exit", row(3, -230), RED, clicked("Exit")),
+        button("RateUs", None, row(1, -230), [0.45, 0.52, 0.62, 1], clicked("RateUs"), key="rate"),
+        button("Game_Featured", None, row(2, -230), [0.45, 0.52, 0.62, 1], clicked("Game_Featured"), key="featured"),
+        button("Exit", None, row(3, -230), RED, clicked("Exit"), key="exith"),
+        web_banner(),
     ], active=True)
+
+
+def web_banner():
+    """The promoted game's banner beside PLAY. Its picture (and the badge on it) is hidden until
+    the banner shows itself a few seconds in; either may be replaced by a downloaded picture. A
+    press opens the promoted game's store page. The addresses are settings (content/settings.json)."""
+    b = "Web_Banner"
+    return obj(b, [
+        rect((0.5, 0.5), pos=(400, 25), size=(300, 140)),
+        {"type": "WebTextFileChecker", "img": b + "/Banner_Image", "target": b},
+        {"type": "ExampleClass", "img": b + "/Banner_Badge", "target": b},
+    ], [
+        obj("Banner_Image", [full(), image(WHITE, "Menu_Banner", preserve_aspect=True, enabled=False),
+                             {"type": "Button", "on_click": [call(b, "OpenRealLink")]}], [
+            obj("Banner_Badge", [rect((1, 1), pos=(10, 10), size=(58, 58), pivot=(1, 1)),
+                                 image(WHITE, "Menu_Banner_Badge", preserve_aspect=True, raycast_target=False)]),
+        ], active=False),
+    ])
 
 
 def levels_screen():
@@ -190,7 +249,7 @@ def levels_screen():
                                                {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
             label(f"Level_{i + 1}_Text", str(i + 1), full(), 64, BAR),
             obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.72])], [
-                label(f"Level_{i + 1}_Lock_Text", "LOCKED", full(), 26, WHITE)]),
+                label(f"Level_{i + 1}_Lock_Text", None, full(), 26, WHITE, key="locked")]),
         ]))
     return screen(s, [
         {"type": "Level_SelectionUI", "NormalSprite": "Menu_Level_Normal", "ClickedSprite": "Menu_Level_Clicked",
@@ -198,13 +257,15 @@ def levels_screen():
          "ref_canvas": "Menu_Canvas",
          "ref_total_levels": [{"ref_level": f"Levels_Screen/Level_{i + 1}",
                                "ref_lockImg": f"Levels_Screen/Level_{i + 1}/Lock"} for i in range(LEVELS)]},
-    ], [heading("Levels_Heading", "Select a Level")] + levels + [
-        button("Missions", "Missions", rect((0, 0), pos=(40, 40), size=(280, 100), pivot=(0, 0)), BLUE,
-               [call("Menu_Canvas", "setScreen", 3)]),
-        button("Button_UnlockLevel", "Unlock All (Video)", rect((0.5, 0), pos=(0, 40), size=(380, 100), pivot=(0.5, 0)),
-               PURPLE, [call("Level_Offer", "Open")], 32),
-        button("Next", "NEXT >", rect((1, 0), pos=(-40, 40), size=(280, 100), pivot=(1, 0)), GREEN,
-               [call(s, "BasicButtonClick", "Next")], 44),
+    ], [heading("Levels_Heading", "levels")] + levels + [
+        with_component(button("Missions", None, rect((0, 0), pos=(40, 40), size=(280, 100), pivot=(0, 0)), BLUE,
+                              [call("Levels_Screen/Missions", "Click")], key="missions"), {"type": "MenuButton", "screen": 3}),
+        with_component(button("Button_UnlockLevel", None,
+                              rect((0.5, 0), pos=(0, 40), size=(380, 100), pivot=(0.5, 0)), PURPLE,
+                              [call("Levels_Screen/Button_UnlockLevel", "Click")], 32, key="unlock_all_video"),
+                       {"type": "MenuButton", "open": "Level_Offer"}),
+        button("Next", None, rect((1, 0), pos=(-40, 40), size=(280, 100), pivot=(1, 0)), GREEN,
+               [call(s, "BasicButtonClick", "Next")], 44, key="next"),
     ])
 
 
@@ -215,17 +276,19 @@ def missions_screen():
         r = rect((0.5, 0.5), pos=(-380 + i * 380, -10), size=(320, 330))
         missions.append(obj(f"Mission_{i + 1}", [r, image([0.98, 0.74, 0.2, 1]),
                                                    {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
-            label(f"Mission_{i + 1}_Text", f"Mission {i + 1}", rect((0.5, 1), pos=(0, -60), size=(300, 80)), 46, BAR),
-            label(f"Mission_{i + 1}_Info", "10 levels", rect((0.5, 0.5), pos=(0, -20), size=(300, 60)), 30, INK),
+            label(f"Mission_{i + 1}_Text", None, rect((0.5, 1), pos=(0, -60), size=(300, 80)), 46, BAR,
+                  key="mission_name", args=[i + 1]),
+            label(f"Mission_{i + 1}_Info", None, rect((0.5, 0.5), pos=(0, -20), size=(300, 60)), 30, INK,
+                  key="mission_levels", args=[LEVELS]),
             obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.92])], [
-                label(f"Mission_{i + 1}_Lock_Text", f"LOCKED\nBuy for {price} gold", full(), 32, WHITE)]),
+                label(f"Mission_{i + 1}_Lock_Text", None, full(), 32, WHITE, key="mission_locked", args=[price])]),
         ]))
     popup = obj("Mission_Popup", [full(), image(DIM)], [
         obj("Mission_Popup_Panel", [rect(size=(700, 360)), image(PANEL)], [
             label("Heading", "", rect((0.5, 1), pos=(0, -60), size=(660, 70)), 46, BAR),
             label("Message", "", rect((0.5, 0.5), pos=(0, 10), size=(660, 110)), 30, INK),
-            button("Close", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call(s, "Disable_POPUP")]),
+            button("Close", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call(s, "Disable_POPUP")], key="ok"),
         ]),
     ], active=False)
     return screen(s, [
@@ -234,7 +297,23 @@ def missions_screen():
          "ref_total_missions": [{"ref_mission": f"Missions_Screen/Mission_{i + 1}",
                                  "ref_lockImg": f"Missions_Screen/Mission_{i + 1}/Lock", "price": p}
                                 for i, p in enumerate(MISSION_PRICES)]},
-    ], [heading("Missions_Heading", "Select a Mission")] + missions + [popup])
+    ], [heading("Missions_Heading", "missions")] + missions + [mission_pictures(), popup])
+
+
+def mission_pictures():
+    # What each mission holds, one picture at a time with arrows that wrap around.
+    c = "Mission_Pictures"
+    pictures = [obj(f"Mission_Picture_{i}", [full(), image(WHITE, f"Menu_Mission_{i}")], active=(i == 0))
+                for i in range(len(MISSION_PRICES))]
+    return obj(c, [rect((0.5, 0), pos=(0, 45), size=(400, 120), pivot=(0.5, 0)),
+                   {"type": "change_Mission_Sprites", "mission_Sprites": [f"{c}/Mission_Picture_{i}"
+                                                                          for i in range(len(pictures))]}],
+               pictures + [
+                   button("Picture_Back", "<", rect((0, 0.5), pos=(-20, 0), size=(70, 90), pivot=(1, 0.5)), BLUE,
+                          [call(c, "Back_button")], 48),
+                   button("Picture_Next", ">", rect((1, 0.5), pos=(20, 0), size=(70, 90), pivot=(0, 0.5)), BLUE,
+                          [call(c, "Next_button")], 48),
+               ])
 
 
 def car_screen():
@@ -249,9 +328,10 @@ def car_screen():
         ]))
     popup = obj("Buy_Popup", [full(), image(DIM)], [
         obj("Buy_Popup_Panel", [rect(size=(640, 320)), image(PANEL)], [
-            label("Buy_Success", "Car bought!\nIt is yours now.", rect(pos=(0, 40), size=(600, 140)), 40, GREEN),
-            label("Buy_Fail", "Not enough gold.\nEarn more in the levels.", rect(pos=(0, 40), size=(600, 140)), 40, RED),
-            button("Cancel", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), BLUE, clicks("Cancel")),
+            label("Buy_Success", None, rect(pos=(0, 40), size=(600, 140)), 40, GREEN, key="car_bought"),
+            label("Buy_Fail", None, rect(pos=(0, 40), size=(600, 140)), 40, RED, key="not_enough_gold"),
+            button("Cancel", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), BLUE, clicks("Cancel"),
+                   key="ok"),
         ]),
     ], active=False)
     return screen(s, [
@@ -262,75 +342,420 @@ def car_screen():
                               "ref_car_image": f"Car_Screen/Car_{i}", "model": f"Model_{i}"}
                              for i, (n, p, _) in enumerate(CARS)],
          "Buy_Popup": "Car_Screen/Buy_Popup", "buy_success": "Buy_Popup/Buy_Success", "buy_fail": "Buy_Popup/Buy_Fail",
-         "Video_Btn": "Car_Screen/Video", "Video_Dialouge": "Coin_Offer", "loadingScreen": "Loading_Screen"},
+         "Video_Btn": "Car_Screen/Video", "Video_Dialouge": "Coin_Offer", "loadingScreen": "Loading_Screen",
+         "hunt_Notice": "Car_Screen/Hunt_Notice"},
     ], [
         # The middle stays open: the car camera's display shows through.
         obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), image([1, 1, 1, 0.85])], [
             label("Car_Name", "", rect((0.5, 1), pos=(0, -30), size=(540, 56)), 44, BAR),
-            label("Car_Price_Caption", "Price:", rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right"),
+            label("Car_Price_Caption", None, rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right", key="price"),
             label("Car_Price", "", rect((0.5, 0), pos=(80, 22), size=(140, 40)), 30, ORANGE, "left"),
         ]),
         obj("Car_Picture_Frame", [rect((0, 1), pos=(30, -110), size=(240, 130), pivot=(0, 1)), image([1, 1, 1, 0.85])], [
             obj("Car_Picture", [rect(size=(220, 110)), image(WHITE, "Menu_Car_0", raycast_target=False)])]),
-        button("Previous", "<", rect((0, 0.5), pos=(30, 20), size=(100, 140), pivot=(0, 0.5)), BLUE,
-               [call(s, "previous_button")], 72),
-        button("Next", ">", rect((1, 0.5), pos=(-30, 20), size=(100, 140), pivot=(1, 0.5)), BLUE,
-               [call(s, "next_button")], 72),
+        # Carousel arrows: for Arabic, next is on the left and points left.
+        mirrored(button("Previous", "<", rect((0, 0.5), pos=(30, 20), size=(100, 140), pivot=(0, 0.5)), BLUE,
+                        [call(s, "previous_button")], 72), swap_arrows=True),
+        mirrored(button("Next", ">", rect((1, 0.5), pos=(-30, 20), size=(100, 140), pivot=(1, 0.5)), BLUE,
+                        [call(s, "next_button")], 72), swap_arrows=True),
     ] + tiles + [
-        button("Video", "Free Coins (Video)", rect((0, 0), pos=(30, 135), size=(300, 70), pivot=(0, 0)), GOLD,
-               clicks("Video"), 28, INK),
-        button("Buy_Car", "Buy Car", rect((0, 0), pos=(345, 135), size=(220, 70), pivot=(0, 0)), ORANGE,
-               [call(s, "buy_Car_Btn")], 30, active=False),
-        button("Play", "PLAY", rect((1, 0), pos=(-30, 30), size=(300, 110), pivot=(1, 0)), GREEN, clicks("Play"), 56,
-               active=False),
+        button("Video", None, rect((0, 0), pos=(30, 135), size=(300, 70), pivot=(0, 0)), GOLD,
+               clicks("Video"), 28, INK, key="free"),
+        button("Buy_Car", None, rect((0, 0), pos=(345, 135), size=(220, 70), pivot=(0, 0)), ORANGE,
+               [call(s, "buy_Car_Btn")], 30, active=False, key="buy"),
+        button("Play", None, rect((1, 0), pos=(-30, 30), size=(300, 110), pivot=(1, 0)), GREEN, clicks("Play"), 56,
+               active=False, key="play"),
         popup,
+        # Play in the hunt's garage, until the hunt itself is in the game.
+        dialog("Hunt_Notice", "The hunt is coming", "The hunting grounds are not open yet.\nDrive a mission meanwhile!", [
+            button("Hunt_Notice_OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Hunt_Notice", "Close")])]),
     ], background=None)
 
 
+# The languages in the order of the language table, each under its own name.
+LANGUAGE_NAMES = ["English", "中文", "Nederlands", "日本語", "Português (Brasil)", "Français", "العربية"]
+
+
 def language_screen():
-    # The language entries arrive with the language screen itself; the screen stands so that the
-    # main menu's "Language" has somewhere to go and Back returns from it.
-    return screen("Language_Screen", [], [
-        heading("Language_Heading", "Language"),
-        label("Language_Note", "More languages are on their way.", rect(pos=(0, 0), size=(900, 80)), 34, INK),
+    s = "Language_Screen"
+    entries = []
+    for i, name in enumerate(LANGUAGE_NAMES):
+        col, line = i % 2, i // 2
+        x = 0 if i == len(LANGUAGE_NAMES) - 1 and i % 2 == 0 else -250 + 500 * col
+        r = rect(pos=(x, 60 - line * 95), size=(460, 80))
+        # The entry's first child is its name label; the flag follows. For Arabic the list reads
+        # from the right: columns, flags and names swap sides.
+        entries.append(mirrored(obj(f"Lang_{i}", [r, image(WHITE, "Menu_Lang_Normal"),
+                                                  {"type": "Button", "on_click": [call(s, "Change_Lang", i)]}], [
+            mirrored(label(f"Lang_{i}_Name", name, rect((0, 0), (1, 1), pos=(45, 0), size=(-130, 0)), 34, WHITE, "left",
+                           fit=True)),
+            mirrored(obj(f"Lang_{i}_Flag", [rect((0, 0.5), pos=(16, 0), size=(66, 44), pivot=(0, 0.5)),
+                                            image(WHITE, f"Menu_Flag_{i}", raycast_target=False)])),
+        ])))
+    default_row = obj("Default_Row", [rect(pos=(0, 150), size=(560, 56))], [
+        mirrored(obj("Default_Flag", [rect((0, 0.5), pos=(0, 0), size=(60, 40), pivot=(0, 0.5)),
+                                      image(WHITE, "Menu_Flag_1", raycast_target=False)])),
+        mirrored(label("Default_Text", "Default(Chinese)", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), 30, INK,
+                       "left")),
     ])
+    return screen(s, [
+        {"type": "Language_Handler", "ref_Default_language_Text": "Language_Screen/Default_Text",
+         "ref_Default_Language_img": "Language_Screen/Default_Flag",
+         "ref_languages": [f"Language_Screen/Lang_{i}" for i in range(len(LANGUAGE_NAMES))],
+         "flag_sprites": [f"Menu_Flag_{i}" for i in range(len(LANGUAGE_NAMES))],
+         "normal_Sprite": "Menu_Lang_Normal", "selected_Sprite": "Menu_Lang_Selected", "MM": "MainMenu_Screen"},
+    ], [heading("Language_Heading", "languages"), default_row] + entries)
 
 
 def offers():
     # The two video offers; their confirm buttons reach the host through the screen manager.
     return obj("MyPanel", [full()], [
-        dialog("Coin_Offer", "Free Coins", "Watch a short video\nand get 500 gold.", [
-            button("Button_Sure", "Watch", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Coin_Offer", "Close")]),
-            button("Coin_Offer_Cancel", "No thanks", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
-                   [call("Coin_Offer", "Close")]),
+        dialog("Coin_Offer", None, None, title_key="free", message_key="offer_coins_msg", buttons=[
+            button("Button_Sure", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Coin_Offer", "Close")], 30, key="video"),
+            button("Coin_Offer_Cancel", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
+                   [call("Coin_Offer", "Close")], 30, key="no_thanks"),
         ]),
-        dialog("Level_Offer", "Unlock All Levels", "Watch a short video\nand open every level.", [
-            button("Button_Sure2", "Watch", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Level_Offer", "Close")]),
-            button("Level_Offer_Cancel", "No thanks", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
-                   [call("Level_Offer", "Close")]),
+        dialog("Level_Offer", None, None, title_key="offer_levels", message_key="offer_levels_msg", buttons=[
+            button("Button_Sure2", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Level_Offer", "Close")], 30, key="video"),
+            button("Level_Offer_Cancel", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
+                   [call("Level_Offer", "Close")], 30, key="no_thanks"),
         ]),
     ])
 
 
-def later_dialogs():
-    # Settings, exit and daily bonus dialogs arrive later; until then each opens and closes.
-    return [
-        dialog("Setting_Dialog", "Settings", "Sound, music and steering\nsettings are coming soon.", [
-            with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
-                           {"type": "EmailManager", "EmailNum": "Setting_Dialog/Mailbox"}),
-            with_component(button("Privacy", "Privacy", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)),
-                                  [0.45, 0.52, 0.62, 1]), {"type": "PolicyManager"}),
-            button("OK", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Setting_Dialog", "Close")])], panel_size=(640, 400)),
-        dialog("Exit_Dialog", "Leave the game?", "Come back soon!", [
-            button("NO", "Stay", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Exit_Dialog", "Close")])]),
-        dialog("Daily_Dialog", "Daily Reward", "Daily rewards are coming soon.", [
-            button("Back", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Daily_Dialog", "Close")])]),
-    ]
+
+# ----------------------------------------------------------------------------- settings, exit, daily bonus
+
+SENSITIVITY_RANGE = (0.1, 0.9)  # the saved default 0.5 sits in the middle
+HOT_GAMES = [("Sky_Rally", "Sky Rally"), ("Harbour_Tow", "Harbour Tow"), ("Night_Courier", "Night Courier")]
+# The daily bonus cycle: (kind, quantity); day 0 is 100 gold. Cash is paid in gems.
+DAYS = [("Coins", 100), ("Coins", 200), ("Medikit", 1), ("Coins", 300), ("Cash", 5), ("Medikit", 2), ("Coins", 1000)]
+REWARD_PICTURES = {"Coins": "Menu_Reward_Coins", "Cash": "Menu_Reward_Gems", "Medikit": "Menu_Reward_Medikit"}
+CLAIM_HOURS = 24
+
+
+def setting_row(i, name, caption, control):
+    """One row of the settings dialog, counted from the top: a caption on the left, a control on the right."""
+    return obj(f"Setting_Row_{name}", [rect((0.5, 1), pos=(0, -145 - i * 80), size=(660, 76))], [
+        label(f"Setting_Row_{name}_Caption", caption, rect((0, 0.5), pos=(20, 0), size=(300, 60), pivot=(0, 0.5)), 34,
+              INK, "left"),
+        control,
+    ])
+
+
+def settings_dialog():
+    d = "Setting_Dialog"
+    switch = lambda name: button(name, "", rect((1, 0.5), pos=(-20, 0), size=(128, 64), pivot=(1, 0.5)), WHITE,
+                                 [call(d, "ButtonClicked", name)], sprite="Menu_Switch_On")
+    lo, hi = SENSITIVITY_RANGE
+    slider = obj("Sensitivity", [
+        rect((1, 0.5), pos=(-20, 0), size=(300, 22), pivot=(1, 0.5)), image([0.8, 0.84, 0.9, 1]),
+        {"type": "Slider", "min_value": lo, "max_value": hi, "value": 0.5,
+         "on_value_changed": [call(d, "Set_Sensitivity")],
+         "fill_rect": f"{d}/Sensitivity/Sensitivity_Fill", "handle_rect": f"{d}/Sensitivity/Sensitivity_Handle"},
+    ], [
+        obj("Sensitivity_Fill", [rect((0, 0), (0.5, 1), size=(0, 0)), image(BLUE)]),
+        obj("Sensitivity_Handle", [rect((0.5, 0.5), size=(36, 46)), image(WHITE, "Menu_Slider_Knob")]),
+    ])
+    # Rows to come (more switches) go on this list; the panel grows with it (five rows still fit).
+    rows = [("Sound", "Sound", switch("Sound")), ("Music", "Music", switch("Music")),
+            ("Sensitivity", "Steering", slider)]
+    panel_height = 290 + len(rows) * 80
+    return with_component(dialog(d, "Settings", "", [setting_row(i, *r) for i, r in enumerate(rows)] + [
+        with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
+                       {"type": "EmailManager", "EmailNum": f"{d}/Mailbox"}),
+        with_component(button("Privacy", "Privacy", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)),
+                              [0.45, 0.52, 0.62, 1]), {"type": "PolicyManager"}),
+        button("OK", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(d, "ButtonClicked", "OK")])], panel_size=(760, panel_height)),
+        {"type": "Setting_Screen", "Sound_btn": f"{d}/Sound", "Music_btn": f"{d}/Music", "OnSprite": "Menu_Switch_On",
+         "OffSprite": "Menu_Switch_Off", "sensitivity_Slider": f"{d}/Sensitivity"})
+
+
+def exit_dialog():
+    d = "Exit_Dialog"
+    games = []
+    for i, (key, title) in enumerate(HOT_GAMES):
+        games.append(obj(f"HotGame_{i}", [rect((0.5, 0.5), pos=(-190 + i * 190, 20), size=(128, 128)), image(WHITE),
+                                          {"type": "Button", "on_click": [call(d, "ButtonClicked", i)]}], [
+            label(f"HotGame_{i}_Text", title, rect((0.5, 0), pos=(0, -8), size=(180, 30), pivot=(0.5, 1)), 22, INK)]))
+    return with_component(dialog(d, "Leave the game?", "", [
+        label("Exit_Message", "Come back soon! Or try one of our other games:",
+              rect((0.5, 1), pos=(0, -115), size=(700, 40)), 26, INK),
+    ] + games + [
+        button("YES", "Leave", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
+               [call(d, "BaiscButton", "YES")]),
+        button("NO", "Stay", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(d, "BaiscButton", "NO")]),
+    ], panel_size=(760, 500)), {"type": "Exit_Screen", "ref_Hot_Games": [
+        # The links are settings (promoted_games.<item_Name> in content/settings.json).
+        {"item_Name": key, "iD": i, "game_Sprite": f"Menu_Game_{key}", "game_Image": f"{d}/HotGame_{i}"}
+        for i, (key, _) in enumerate(HOT_GAMES)]})
+
+
+def daily_dialogs():
+    d = "Daily_Dialog"
+    manager = "Daily_Bonus"
+    days = []
+    for i, (kind, qty) in enumerate(DAYS):
+        days.append(obj(f"Day_{i}", [rect((0.5, 0.5), pos=(-414 + i * 138, 40), size=(120, 120)),
+                                     image(WHITE, "Menu_Day_Normal"),
+                                     {"type": "Button", "on_click": [call(manager, "ButtonId", i)]}], [
+            label(f"Day_{i}_Text", "", rect((0.5, 1), pos=(0, 4), size=(130, 30), pivot=(0.5, 0)), 24, BAR),
+            obj(f"Day_{i}_Prize", [rect((0, 0), pos=(14, -62), size=(54, 54), pivot=(0, 0)),
+                                   image(WHITE, REWARD_PICTURES[kind], raycast_target=False)]),
+            label(f"Day_{i}_Amount", str(qty), rect((1, 0), pos=(-2, -48), size=(50, 30), pivot=(1, 0)), 22, INK,
+                  "left"),
+        ]))
+    daily = dialog(d, "Daily Reward", "", days + [
+        label("Claim_Text", "Your reward is ready: tap today's gift or Claim!",
+              rect((0.5, 0), pos=(0, 150), size=(900, 40)), 28, GREEN),
+        label("Remaining_Text", "Next reward in", rect((0.5, 0), pos=(-110, 150), size=(300, 40)), 28, INK, "right"),
+        label("Timer_Text", "", rect((0.5, 0), pos=(150, 150), size=(200, 40)), 30, ORANGE, "left"),
+        button("Claim", "CLAIM", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(manager, "StartCounter", CLAIM_HOURS)]),
+        button("Back", "Close", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), BLUE,
+               [call(manager, "ButtonClicked", "Back")]),
+    ], panel_size=(1020, 540))
+    reward = obj("Reward_Dialog", [full(), image(DIM)], [
+        obj("Reward_Dialog_Panel", [rect(size=(640, 430)), image(PANEL)], [
+            label("Congrats_Heading", "Congratulations!", rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, GREEN),
+            label("Failed_Heading", "Not yet!", rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, RED),
+            obj("Reward_Image", [rect(pos=(0, 40), size=(128, 128)), image(WHITE, "Menu_Reward_Coins")]),
+            label("Congrats_Text", "Your reward has been added.", rect(pos=(0, -60), size=(600, 50)), 28, INK),
+            label("Failed_Text", "Come back when the timer has run out.", rect(pos=(0, -60), size=(600, 50)), 28, INK),
+            button("OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call(manager, "ButtonClicked", "OK")]),
+        ]),
+    ], active=False)
+    return [daily, reward]
+
+
+def daily_bonus():
+    d = "Daily_Dialog"
+    return obj("Daily_Bonus", [{
+        "type": "Daily_Reward", "Daily_Reward_Button": "MainMenu_Screen/Daily_Reward", "Daily_Bonus_Dialouge": d,
+        "Reward_Dialouge": "Reward_Dialog",
+        "Congrats_Reward_Text_Heading": "Reward_Dialog/Congrats_Heading",
+        "Congrats_Reward_Text_Description": "Reward_Dialog/Congrats_Text",
+        "Failed_Reward_Text_Heading": "Reward_Dialog/Failed_Heading",
+        "Failed_Reward_Text_Description": "Reward_Dialog/Failed_Text",
+        "Reward_Image": "Reward_Dialog/Reward_Image", "remaining_Time": f"{d}/Remaining_Text",
+        "claim_reward_text": f"{d}/Claim_Text", "timer_text": f"{d}/Timer_Text",
+        "ref_Get_Daily_Bonus": [
+            {"selected_Item": kind, "bonus_Quantity": qty, "bonus_Button": f"{d}/Day_{i}",
+             "bonus_day_string": f"Day {i + 1}", "bonus_day_Text": f"{d}/Day_{i}/Day_{i}_Text",
+             "noraml_Sprite": "Menu_Day_Normal", "claim_Sprite": "Menu_Day_Claimed",
+             "reward_Sprite": REWARD_PICTURES[kind]}
+            for i, (kind, qty) in enumerate(DAYS)]}])
+
+
+# ----------------------------------------------------------------------------- the item store
+
+# The catalogue, by type index (type 1 is the weapons): (key, shown name, price, pack size). A
+# weapon's key is also its ownership key. The store's preview charges the same prices: both the
+# catalogue's `price` and the preview's `ref_price` / `ref_medikit_price` are written from this
+# one table, so what is shown is what is charged.
+MEDIKITS = [("Medikit_x1", "Medikit", 300, 1), ("Medikit_x3", "Medikit Pack x3", 800, 3)]
+WEAPONS = [("Pistol", "Pistol", 0, 1), ("Shotgun", "Shotgun", 0, 1), ("Rifle", "Rifle", 800, 1),
+           ("Sniper", "Sniper", 1500, 1), ("Rocket_Launcher", "Rocket Launcher", 3000, 1)]
+ARMOURS = [("Armor_x1", "Armour", 400, 1), ("Armor_x3", "Armour Pack x3", 1000, 3)]
+CATALOGUE = [("Medikits", "Madikit", MEDIKITS), ("Weapons", "Weapons", WEAPONS), ("Armour", "Armor", ARMOURS)]
+
+
+def item_picture_name(key):
+    return f"Menu_Item_{key}"
+
+
+def store_screen():
+    s = "Store_Screen"
+    tabs, panels = [], []
+    preview_mode = {0: "Medikit", 1: "Weapon"}  # the preview follows the tab (armour has none)
+    for t, (title, _, items) in enumerate(CATALOGUE):
+        calls = [call(s, "ButtonClicked", t)]
+        if t in preview_mode:
+            calls.append(call(s, "Clicks_Handler", preview_mode[t]))
+        tabs.append(button(f"Tab_{t}", title, rect((0, 0), pos=(40 + t * 245, 474), size=(230, 60), pivot=(0, 0)),
+                           BLUE, calls, 30))
+        cells = []
+        for i, (key, name, price, qty) in enumerate(items):
+            col, row_ = i % 3, i // 3
+            owned = [obj("Owned", [rect((1, 1), pos=(-6, -6), size=(90, 30), pivot=(1, 1)), image(GREEN)], [
+                label("Owned_Text", "OWNED", full(), 18, WHITE)], active=False)] if t == 1 else []
+            cells.append(obj(f"Item_{i}", [
+                rect((0, 1), pos=(20 + col * 240, -15 - row_ * 207), size=(225, 195), pivot=(0, 1)), image(WHITE),
+                {"type": "Button", "on_click": [call(s, "SubItemClicked", i)]}], [
+                obj(f"Item_{i}_Picture", [rect((0.5, 1), pos=(0, -8), size=(200, 100), pivot=(0.5, 1)),
+                                          image(WHITE, item_picture_name(key), raycast_target=False)]),
+                label(f"Item_{i}_Name", name, rect((0.5, 0), pos=(0, 52), size=(215, 30)), 24, INK),
+                label(f"Item_{i}_Price", "Free" if price == 0 else f"{price} gold", rect((0.5, 0), pos=(0, 18), size=(215, 30)),
+                      24, ORANGE),
+            ] + owned))
+        strip = []
+        if t == 1:
+            strip = [obj("Guns", [rect((1, 0), pos=(-30, 170), size=(440, 70), pivot=(1, 0))], [
+                obj(f"Gun_{i}", [rect((0, 0.5), pos=(i * 88, 0), size=(84, 64), pivot=(0, 0.5)),
+                                 image(WHITE, item_picture_name(key), preserve_aspect=True),
+                                 {"type": "Button", "on_click": [call(s, "Click_weapon", i)]}])
+                for i, (key, _, _, _) in enumerate(WEAPONS)])]
+        elif t == 0:
+            strip = [obj("Packs", [rect((1, 0), pos=(-30, 170), size=(440, 70), pivot=(1, 0))], [
+                obj(f"Pack_{i}", [rect((0, 0.5), pos=(i * 120, 0), size=(110, 64), pivot=(0, 0.5)),
+                                  image(WHITE, item_picture_name(key), preserve_aspect=True),
+                                  {"type": "Button", "on_click": [call(s, "click_Medikit", i)]}])
+                for i, (key, _, _, _) in enumerate(MEDIKITS)])]
+        body = [obj(f"Panel_{t}_Items", [rect((0, 0), pos=(30, 40), size=(740, 430), pivot=(0, 0)),
+                                         image([0.82, 0.88, 0.96, 1])], cells)]
+        if t == 2:  # armour has no preview: its panel covers the preview column
+            body.append(obj("Armour_Note", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), image(PANEL)], [
+                label("Armour_Note_Text", "Armour takes the hits\nfor you on the hunt.", full(), 32, BAR)]))
+        panels.append(obj(f"Panel_{t}", [full()], strip + body, active=(t == 1)))
+    sel_weapons = [{"ref_weapon_name": name, "ref_weapon_id": i, "ref_price": price,
+                    "ref_weapon_sprite": item_picture_name(key), "ref_weapon_image": f"{s}/Gun_{i}"}
+                   for i, (key, name, price, _) in enumerate(WEAPONS)]
+    sel_packs = [{"ref_medikit_name": name, "ref_medikit_id": i, "ref_medikit_price": price,
+                  "ref_medikit_sprite": item_picture_name(key), "ref_medikit_image": f"{s}/Pack_{i}"}
+                 for i, (key, name, price, _) in enumerate(MEDIKITS)]
+    # The preview column: its backing comes before the panels, so a panel's strip of entries shows
+    # on it; its contents come after them.
+    preview_back = obj("Preview_Back", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), image(PANEL)])
+    preview = obj("Preview", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0))], [
+        obj("Preview_Picture", [rect((0.5, 1), pos=(0, -14), size=(256, 128), pivot=(0.5, 1)),
+                                image(WHITE, item_picture_name("Shotgun"), raycast_target=False)]),
+        label("Preview_Name", "", rect((0.5, 1), pos=(0, -168), size=(420, 40)), 32, BAR),
+        obj("Buy_Objects", [rect((0.5, 0), pos=(0, 14), size=(420, 80), pivot=(0.5, 0))], [
+            label("Buy_Price", "", rect((0, 0.5), pos=(10, 0), size=(180, 50), pivot=(0, 0.5)), 30, ORANGE, "left"),
+            button("Buy", "BUY", rect((1, 0.5), pos=(-10, 0), size=(200, 70), pivot=(1, 0.5)), ORANGE,
+                   [call(s, "Buy_Click")], 34),
+        ], active=False),
+        button("Continue", "CONTINUE >", rect((0.5, 0), pos=(0, 18), size=(300, 74), pivot=(0.5, 0)), GREEN,
+               [call(s, "continueBtn")], 32),
+    ])
+    purchase = obj("Purchase_Dialog", [full(), image(DIM)], [
+        obj("Purchase_Panel", [rect(size=(640, 360)), image(PANEL)], [
+            obj("Purchase_Success", [full()], [
+                label("Purchase_Success_Heading", "Purchase complete!", rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42,
+                      GREEN),
+                label("Purchase_Success_Text", "It is in your kit now.", rect(pos=(0, 20), size=(600, 60)), 30, INK),
+            ], active=False),
+            obj("Purchase_Fail", [full()], [
+                label("Purchase_Fail_Heading", "Not enough gold", rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42, RED),
+                label("Purchase_Fail_Text", "Earn more in the levels,\nor watch a video for 500 gold.",
+                      rect(pos=(0, 20), size=(600, 80)), 28, INK),
+                button("Video", "Watch video", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GOLD,
+                       [call(s, "BasicButtonClicked", "Video")], 30, INK),
+            ], active=False),
+            button("Cancel", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call(s, "BasicButtonClicked", "Cancel")]),
+        ]),
+    ], active=False)
+    gun_popup = dialog("Gun_Popup", "Weapons", "", [
+        label("Gun_Popup_Done", "The weapon is yours!", rect(pos=(0, 20), size=(600, 60)), 34, GREEN),
+        label("Gun_Popup_Fail", "Not enough gold for this weapon.", rect(pos=(0, 20), size=(600, 60)), 34, RED),
+        button("Gun_Popup_OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call("Gun_Popup", "Close"), call(s, "Basic_Store_Settings")]),
+    ])
+    return screen(s, [
+        {"type": "Store_ScreenUI", "ref_Btns": [f"{s}/Tab_{t}" for t in range(len(CATALOGUE))],
+         "ref_Pannles": [f"{s}/Panel_{t}" for t in range(len(CATALOGUE))], "Video_Dialouge": "Coin_Offer",
+         "congrats_Dialouge_Btns": "Purchase_Dialog/Purchase_Success",
+         "not_Enough_Cash_Dialouge_Btns": "Purchase_Dialog/Purchase_Fail",
+         "IsPurchaseSuccessDialouge": f"{s}/Purchase_Dialog", "Continue_Btn": f"{s}/Continue",
+         "LoadingScreen": "Loading_Screen"},
+        {"type": "Store_Selection_Handler", "Object_name": f"{s}/Preview_Name", "Object_Image": f"{s}/Preview_Picture",
+         "Buy_Objects": f"{s}/Buy_Objects", "object_price": f"{s}/Buy_Price", "ref_store_Setting": "Store_Inventory",
+         "Continue_Btn": f"{s}/Continue", "ref_weapons_Details": sel_weapons, "ref_Medikit_Details": sel_packs,
+         "ref_buy_Popup": f"{s}/Gun_Popup", "ref_fail_buy_Popup": "Gun_Popup/Gun_Popup_Fail",
+         "ref_comp_buy_Popup": "Gun_Popup/Gun_Popup_Done"},
+    ], [heading("Store_Heading", "store")] + tabs + [preview_back] + panels[:2] +
+        [preview, panels[2], purchase, gun_popup])
+
+
+def inventory():
+    def entries(items, weapons):
+        out = []
+        for i, (key, _, price, qty) in enumerate(items):
+            e = {"inventory_Sub_name": key, "price": price, "quantity": qty}
+            if weapons:
+                e["ref_obj"] = f"Panel_1/Item_{i}"
+                e["equipped_text"] = f"Panel_1/Item_{i}/Owned"
+            out.append(e)
+        return out
+    return obj("Store_Inventory", [{"type": "Store_Inventroy", "ref_Inventory_Types": [
+        {"inventory_name": title, "_PlayerPrefesKey": key, "ref_Inventory_Sub_Types": entries(items, t == 1)}
+        for t, (title, key, items) in enumerate(CATALOGUE)]}])
+
+
+# ----------------------------------------------------------------------------- weapons and animals
+
+# The hunt's animals, as the levels of mission 1: (text identifier, shown name).
+ANIMALS = [("stag", "Stag"), ("lion", "Lion"), ("elephant", "Elephant"), ("bear", "Bear"), ("giraffe", "Giraffe"),
+           ("wolf", "Wolf"), ("zebra", "Zebra"), ("rhino", "Rhino"), ("bull", "Bull"), ("kingkong", "King Kong"),
+           ("dino", "Dino")]
+
+
+def weapons_screen():
+    s = "Weapons_Screen"
+    cards = []
+    for i, (key, name, price, _) in enumerate(WEAPONS):
+        cards.append(obj(f"Weapon_{i}", [
+            rect(pos=(0, -10), size=(600, 330)), image(PANEL),
+            {"type": "Button", "on_click": [call(s, "BasicButtonClicked", i), call(s, "Set_Weapons", i)]}], [
+            obj(f"Weapon_{i}_Picture", [rect((0.5, 1), pos=(0, -14), size=(440, 220), pivot=(0.5, 1)),
+                                        image(WHITE, item_picture_name(key), raycast_target=False)]),
+            label(f"Weapon_{i}_Name", name, rect((0, 0), pos=(30, 24), size=(300, 50), pivot=(0, 0)), 38, BAR, "left"),
+            button(f"Buy_{i}", f"BUY: {price} gold" if price else "BUY: free",
+                   rect((1, 0), pos=(-20, 18), size=(260, 64), pivot=(1, 0)), ORANGE,
+                   [call(s, "ButtonClicked", i)], 30),
+        ], active=(i == 0)))
+    return screen(s, [
+        {"type": "Weapons_Screen",
+         "ref_Weapons_Meta": [{"Weapon_Name": name, "Weapon_Id": i, "Weapon_Price": price,
+                               "EquiptSprite": item_picture_name(key)} for i, (key, name, price, _) in enumerate(WEAPONS)],
+         "IsPurchaseSuccesDialouge": f"{s}/Weapons_Dialog", "DialougeHeadingText": "Weapons_Dialog/Heading",
+         "DialougeDescriptionText": "Weapons_Dialog/Description"},
+        {"type": "Change_Weapons_Button", "weapons_Buttons": [f"{s}/Weapon_{i}" for i in range(len(WEAPONS))]},
+    ], [heading("Weapons_Heading", "weapons")] + cards + [
+        label("Weapons_Hint", "Tap a weapon to take it on the hunt.", rect((0.5, 0), pos=(0, 110), size=(700, 40)), 28, INK),
+        button("Weapon_Back", "<", rect((0.5, 0.5), pos=(-390, -10), size=(100, 140)), BLUE, [call(s, "Back_button")], 72),
+        button("Weapon_Next", ">", rect((0.5, 0.5), pos=(390, -10), size=(100, 140)), BLUE, [call(s, "Next_button")], 72),
+        with_component(button("Play", "HUNT >", rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
+                              [call(f"{s}/Play", "Click")], 44), {"type": "MenuButton", "screen": 7}),
+        dialog("Weapons_Dialog", "", "", [
+            button("Close", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Weapons_Dialog", "Close")])], heading_name="Heading", message_name="Description"),
+    ])
+
+
+def animal_screen():
+    s = "Animal_Screen"
+    entries = []
+    for i, (_, _name) in enumerate(ANIMALS):
+        col, row_ = i % 4, i // 4
+        entries.append(obj(f"Animal_{i}", [
+            rect((1, 1), pos=(-30 - (3 - col) * 160, -200 - row_ * 125), size=(150, 115), pivot=(1, 1)),
+            image(WHITE, f"Menu_Animal_{ANIMALS[i][0]}"),
+            {"type": "Button", "on_click": [call(s, "Click_Animal", i)]}]))
+    return screen(s, [
+        {"type": "Animal_Selection_Handler", "current_level_Cliked": 0, "animal_name": f"{s}/Animal_Name",
+         "animal_Image": f"{s}/Animal_Image", "Next_Btn": f"{s}/Next",
+         "ref_Animals_Details": [{"ref_animal_name": name, "ref_animal_sprite": f"Menu_Animal_{key}",
+                                  "ref_animal_image": f"{s}/Animal_{i}"} for i, (key, name) in enumerate(ANIMALS)]},
+    ], [heading("Animal_Heading", text="Choose Your Hunt")] + [
+        obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), image(PANEL)], [
+            obj("Animal_Image", [rect((0.5, 1), pos=(0, -20), size=(480, 300), pivot=(0.5, 1)),
+                                 image(WHITE, "Menu_Animal_stag", preserve_aspect=True)]),
+            label("Animal_Name", "", rect((0.5, 0), pos=(0, 20), size=(480, 60)), 48, BAR),
+        ]),
+        label("Animal_Hint", "Finish the levels of mission 1 to open more hunts.",
+              rect((0, 0), pos=(40, 60), size=(620, 40), pivot=(0, 0)), 26, INK, "left"),
+    ] + entries + [
+        button("Next", "NEXT >", rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
+               [call(s, "Next_Clicked")], 44),
+    ])
 
 
 def loading_screen():
@@ -340,7 +765,7 @@ def loading_screen():
                                    "ref_Loadig_Bar": "Loading_Screen/Loading_Bar_Frame",
                                    "ref_Image": "Loading_Screen/Loading_Bar",
                                    "ref_loadingBarText": "Loading_Screen/Loading_Text"}], [
-        label("Loading_Title", "Loading...", rect(pos=(0, 120), size=(900, 100)), 72, WHITE),
+        label("Loading_Title", None, rect(pos=(0, 120), size=(900, 100)), 72, WHITE, key="loading"),
         obj("Loading_Bar_Frame", [rect(pos=(0, -20), size=(820, 56)), image([0.05, 0.12, 0.3, 1])], [
             obj("Loading_Bar", [rect((0, 0), (1, 1), size=(-12, -12)),
                                 image(GOLD, fill_method=1, fill_amount=0, fill_origin=0)]),
@@ -400,30 +825,29 @@ def persistent_objects():
     ]
 
 
-def inventory():
-    item = lambda name, price, qty=1: {"inventory_Sub_name": name, "price": price, "quantity": qty}
-    return obj("Store_Inventory", [{"type": "Store_Inventroy", "ref_Inventory_Types": [
-        {"inventory_name": "Medikits", "_PlayerPrefesKey": "Madikit",
-         "ref_Inventory_Sub_Types": [item("Medikit_x1", 300, 1), item("Medikit_x3", 800, 3)]},
-        {"inventory_name": "Weapons", "_PlayerPrefesKey": "Weapons",
-         "ref_Inventory_Sub_Types": [item("Pistol", 0), item("Shotgun", 0), item("Rifle", 800),
-                                     item("Sniper", 1500), item("Rocket_Launcher", 3000)]},
-        {"inventory_name": "Armour", "_PlayerPrefesKey": "Armor",
-         "ref_Inventory_Sub_Types": [item("Armor_x1", 400, 1), item("Armor_x3", 1000, 3)]},
-    ]}])
+def theme_holder():
+    """The theme holder: its fonts and backgrounds are listed for the themed labels' ids."""
+    return obj("UI_Theme", [{"type": "UI_Theme",
+                             "ref_Text_Font": ["sans-serif", "DejaVu Sans", "Noto Sans CJK SC", "Noto Sans Arabic"],
+                             "ref_bg_Sprite": ["Menu_Lang_Normal", "Menu_Lang_Selected", "Menu_Level_Normal",
+                                               "Menu_Level_Clicked"]}])
 
 
 def scene():
-    # Screen indices: 0 main menu, 2 levels, 3 missions, 5 cars, 6 language; 1 and 4 are unused.
-    screens = ["MainMenu_Screen", None, "Levels_Screen", "Missions_Screen", None, "Car_Screen", "Language_Screen"]
+    # Screen indices: 0 main menu, 2 levels, 3 missions, 4 item store, 5 cars, 6 language, 7 animals,
+    # 8 weapons; 1 is unused.
+    screens = ["MainMenu_Screen", None, "Levels_Screen", "Missions_Screen", "Store_Screen", "Car_Screen",
+               "Language_Screen", "Animal_Screen", "Weapons_Screen"]
     canvas = obj("Menu_Canvas", [
         {"type": "Canvas", "render_mode": 0},
         {"type": "UIScreens", "ref_cams": ["Main Camera", "Car_Camera"], "ref_screens": screens},
     ], [
-        main_menu(), levels_screen(), missions_screen(), car_screen(), language_screen(),
-        top_bar(), offers(),
-    ] + later_dialogs() + [loading_screen()])
+        main_menu(), levels_screen(), missions_screen(), store_screen(), car_screen(), language_screen(),
+        animal_screen(), weapons_screen(), top_bar(), offers(), settings_dialog(), exit_dialog(),
+    ] + daily_dialogs() + [loading_screen()])
     return {"objects": [
+        # First, so the themed labels of the scene find it when they are created.
+        theme_holder(),
         obj("Main Camera", [{"type": "Camera", "clear_color": BG}], position=[0, 1, -10]),
         obj("Car_Camera", [{"type": "Camera", "fov": 42, "clear_color": [0.62, 0.8, 0.98, 1]}],
             active=False, position=[100, 3.4, -10.5], rotation=[13, 0, 0]),
@@ -434,6 +858,7 @@ def scene():
         obj("ActionHandler", [{"type": "ActionHandler"}]),
         canvas,
         inventory(),
+        daily_bonus(),
         display(),
     ]}
 
@@ -482,8 +907,156 @@ def car_picture(colour):
     return w, h, pixel
 
 
+# A 5 x 7 pixel font for the few letters the banner's picture spells.
+GLYPHS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "W": ["10001", "10001", "10001", "10101", "10101", "10101", "01010"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+    "2": ["01110", "10001", "00001", "00110", "01000", "10000", "11111"],
+    "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
+    " ": ["00000"] * 7,
+}
+
+
+def text_mask(text, scale):
+    """The pixels a text covers, as a set of (x, y) from its top-left corner, and its width."""
+    cells = set()
+    for i, ch in enumerate(text):
+        for gy, row_ in enumerate(GLYPHS[ch]):
+            for gx, bit in enumerate(row_):
+                if bit == "1":
+                    for dx in range(scale):
+                        for dy in range(scale):
+                            cells.add(((i * 6 + gx) * scale + dx, gy * scale + dy))
+    return cells, (len(text) * 6 - 1) * scale
+
+
+def banner_picture():
+    """The banner's built-in picture: a cab leaping a ramp at dusk, with the promoted game's name."""
+    w, h = 300, 140
+    title, tw = text_mask("STUNT CAB 2", 3)
+    sub, sw = text_mask("PLAY FREE NOW!", 2)
+    tx, ty = (w - tw) // 2, 12
+    sx, sy = (w - sw) // 2, 112
+    def pixel(x, y):
+        if (x - tx, y - ty) in title:
+            return (255, 214, 60, 255)
+        if (x - tx - 2, y - ty - 2) in title:
+            return (90, 30, 20, 255)  # the title's drop shadow
+        if (x - sx, y - sy) in sub:
+            return (255, 255, 255, 255)
+        if y >= 100:
+            return (40, 44, 60, 255)  # the road under the caption
+        if 96 <= y < 100:
+            return (250, 250, 250, 255) if (x // 16) % 2 == 0 else (40, 44, 60, 255)
+        # The ramp: a wedge rising to the right, with the cab in the air beyond it.
+        if 150 <= x <= 210 and y >= 96 - (x - 150) * 0.45:
+            return (120, 70, 40, 255)
+        cx, cy = 236, 62
+        if cx - 28 <= x <= cx + 28 and cy - 6 <= y <= cy + 8:
+            return (250, 200, 20, 255)
+        if cx - 14 <= x <= cx + 12 and cy - 18 <= y < cy - 6:
+            return (170, 215, 245, 255) if cx - 10 <= x <= cx + 8 and y > cy - 16 else (200, 150, 10, 255)
+        for wx in (cx - 17, cx + 17):
+            if (x - wx) ** 2 + (y - cy - 10) ** 2 <= 49:
+                return (25, 25, 25, 255)
+        t = y / 96.0  # the sky, from deep blue down to a warm horizon
+        return (int(40 + 215 * t), int(60 + 90 * t), int(140 - 60 * t), 255)
+    return w, h, pixel
+
+
+def badge_picture():
+    """A round red badge with "NEW" on it, for the banner's corner."""
+    w = h = 64
+    word, ww = text_mask("NEW", 2)
+    wx, wy = (w - ww) // 2, (h - 14) // 2
+    def pixel(x, y):
+        d = (x - 31.5) ** 2 + (y - 31.5) ** 2
+        if d > 31 ** 2:
+            return (0, 0, 0, 0)
+        if (x - wx, y - wy) in word:
+            return (255, 255, 255, 255)
+        return (200, 30, 40, 255) if d > 27 ** 2 else (235, 60, 50, 255)
+    return w, h, pixel
+
+
+def flag(i, w=96, h=64):
+    """The flag of a language, in the order of the language table."""
+    red, white, blue = (200, 16, 46, 255), (255, 255, 255, 255), (1, 33, 105, 255)
+    green, yellow = (0, 122, 61, 255), (255, 204, 0, 255)
+
+    def star(cx, cy, r, x, y):
+        # A five-pointed star: inside when the angle's radius limit is above the distance.
+        dx, dy = x - cx, cy - y
+        d = math.hypot(dx, dy)
+        if d > r:
+            return False
+        a = (math.atan2(dx, dy) % (2 * math.pi / 5)) - math.pi / 5
+        inner = r * 0.382
+        # The star's edge between an outer point and an inner corner, as a radius at that angle.
+        t = abs(a) / (math.pi / 5)
+        return d <= inner + (r - inner) * (1 - t) ** 1.6
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / w, (y + 0.5) / h
+        if i == 0:  # a union flag
+            cross = abs(u - 0.5) < 0.1 or abs(v - 0.5) < 0.15
+            cross_edge = abs(u - 0.5) < 0.16 or abs(v - 0.5) < 0.25
+            d1, d2 = abs(v - u * h / w * (w / h)), abs(v - (1 - u))
+            saltire = min(d1, d2) < 0.05
+            saltire_edge = min(d1, d2) < 0.1
+            return red if cross else white if cross_edge else red if saltire else white if saltire_edge else blue
+        if i == 1:  # red with yellow stars
+            if star(w * 0.17, h * 0.27, h * 0.17, x, y):
+                return yellow
+            for cx, cy in ((0.33, 0.1), (0.4, 0.2), (0.4, 0.35), (0.33, 0.45)):
+                if star(w * cx, h * cy, h * 0.06, x, y):
+                    return yellow
+            return (222, 41, 16, 255)
+        if i == 2:  # red, white, blue bands
+            return (174, 28, 40, 255) if v < 1 / 3 else white if v < 2 / 3 else (33, 70, 139, 255)
+        if i == 3:  # a red disc on white
+            return (188, 0, 45, 255) if math.hypot(u - 0.5, (v - 0.5) * h / w) < 0.3 * h / w else white
+        if i == 4:  # green, a yellow rhombus, a blue globe with a white band
+            du, dv = abs(u - 0.5) / 0.42, abs(v - 0.5) / 0.38
+            disc = math.hypot((u - 0.5) * w / h, v - 0.5)
+            if disc < 0.22:
+                band = abs(v - 0.5 + (u - 0.5) * 0.35 - 0.02) < 0.035
+                return white if band else (0, 39, 118, 255)
+            return yellow if du + dv <= 1 else (0, 151, 57, 255)
+        if i == 5:  # blue, white, red columns
+            return (0, 35, 149, 255) if u < 1 / 3 else white if u < 2 / 3 else (237, 41, 57, 255)
+        # Arabic: green with a white ring and a crescent, for the Arabic-speaking world rather than
+        # one country.
+        d = math.hypot((u - 0.5) * w / h, v - 0.5)
+        crescent = d < 0.2 and math.hypot((u - 0.53) * w / h, v - 0.47) > 0.16
+        return white if 0.3 < d < 0.34 or crescent else green
+
+    return pixel
+
+
 def write_pictures():
     os.makedirs(TEXTURES, exist_ok=True)
+    for i in range(len(LANGUAGE_NAMES)):
+        write_png(os.path.join(TEXTURES, f"Menu_Flag_{i}.png"), 96, 64, flag(i))
+    # The size of an entry, so the corners keep their shape.
+    write_png(os.path.join(TEXTURES, "Menu_Lang_Normal.png"), 460, 80,
+              rounded(460, 80, 18, (38, 70, 130, 255), (80, 120, 190, 255), 4))
+    write_png(os.path.join(TEXTURES, "Menu_Lang_Selected.png"), 460, 80,
+              rounded(460, 80, 18, (22, 44, 92, 255), (255, 204, 0, 255), 7))
+    titles.write_titles(TEXTURES)
     write_png(os.path.join(TEXTURES, "Menu_Level_Normal.png"), 96, 96,
               rounded(96, 96, 16, (255, 255, 255, 255), (46, 110, 200, 255), 6))
     write_png(os.path.join(TEXTURES, "Menu_Level_Clicked.png"), 96, 96,
@@ -491,6 +1064,29 @@ def write_pictures():
     for i, (_, _, colour) in enumerate(CARS):
         w, h, pixel = car_picture(colour)
         write_png(os.path.join(TEXTURES, f"Menu_Car_{i}.png"), w, h, pixel)
+    for name, picture in (("Menu_Banner", banner_picture), ("Menu_Banner_Badge", badge_picture)):
+        w, h, pixel = picture()
+        write_png(os.path.join(TEXTURES, name + ".png"), w, h, pixel)
+    art = menu_art
+    pictures = {"Menu_Switch_On": art.switch(True), "Menu_Switch_Off": art.switch(False),
+                "Menu_Slider_Knob": art.slider_knob(),
+                "Menu_Day_Normal": art.gift(False), "Menu_Day_Claimed": art.gift(True),
+                "Menu_Reward_Coins": art.coins(), "Menu_Reward_Gems": art.gem(),
+                "Menu_Reward_Medikit": art.reward_medikit()}
+    for key, _, _, qty in MEDIKITS:
+        pictures[item_picture_name(key)] = art.item_picture("medikit", qty)
+    for key, _, _, qty in ARMOURS:
+        pictures[item_picture_name(key)] = art.item_picture("armour", qty)
+    for key, _, _, _ in WEAPONS:
+        pictures[item_picture_name(key)] = art.weapon_picture(key)
+    for key, _ in ANIMALS:
+        pictures[f"Menu_Animal_{key}"] = art.animal_picture(key)
+    for key, _ in HOT_GAMES:
+        pictures[f"Menu_Game_{key}"] = art.game_icon(key)
+    for i in range(len(MISSION_PRICES)):
+        pictures[f"Menu_Mission_{i}"] = art.mission_picture(i)
+    for name, picture in pictures.items():
+        picture.save(os.path.join(TEXTURES, name + ".png"))
 
 
 def main():

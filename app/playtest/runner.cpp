@@ -88,6 +88,11 @@ class Player {
         out_ << "error " << label() << ": " << *refusal << '\n';
         return finish(exit_error);
       }
+      // Nothing runs after the game's own quit; the checks so far stand.
+      if (world_.has_quit()) {
+        out_ << "quit " << label() << ": the game quit\n";
+        break;
+      }
     }
     return finish(failed_ ? exit_failed : exit_passed);
   }
@@ -129,7 +134,7 @@ class Player {
   Refusal do_command(const cmd::WaitScene& c) {
     const double start = world_.unscaled_seconds();
     for (;;) {
-      if (world_.active_scene() == c.scene) return std::nullopt;
+      if (world_.scene_ready(c.scene) || world_.has_quit()) return std::nullopt;
       // The frame clock sums 1/60 steps, so allow for rounding at the limit.
       if (world_.unscaled_seconds() - start >= c.timeout - 1e-9)
         return "timed out after " + format(c.timeout) + " s, the active scene is " +
@@ -211,12 +216,14 @@ class Player {
   Refusal do_command(const cmd::ExpectPref& c) {
     auto stored = world_.pref(c.key);
     if (!stored) return check(false, "the key is absent");
-    return check(pref_holds(*stored, c), "found " + format(*stored));
+    if (!stored->unreadable.empty()) return check(false, "found " + stored->unreadable);
+    return check(pref_holds(stored->value, c), "found " + format(stored->value));
   }
 
   Refusal do_command(const cmd::ExpectPrefAbsent& c) {
     auto stored = world_.pref(c.key);
-    return check(!stored, stored ? "found " + format(*stored) : "");
+    if (!stored) return check(true, "");
+    return check(false, "found " + (stored->unreadable.empty() ? format(stored->value) : stored->unreadable));
   }
 
   Refusal do_command(const cmd::ExpectFlag& c) {

@@ -21,4 +21,12 @@ struct Color {
 // A saved value as the store types it: int, float or string.
 using PrefValue = std::variant<int, float, std::string>;
 
+// A saved value as the game reads it. When the game's typed read cannot take what is stored (an
+// integer outside the int range) and falls back to its default, `unreadable` says so and
+// `value` holds nothing meaningful.
+struct SavedValue {
+  PrefValue value;
+  std::string unreadable;
+};
+
 }  // namespace playtest

@@ -28,12 +28,17 @@ class World {
   virtual void run_frames(long long n) = 0;
   // The name of the active scene.
   virtual std::string active_scene() const = 0;
+  // NAME is the active scene, no load of NAME is still under way (a reload of the scene that is
+  // active counts), and the frame that starts its objects has run.
+  virtual bool scene_ready(std::string_view name) const = 0;
   // Unscaled seconds since the run started (1/60 per frame headless); times out `wait-scene`.
   virtual double unscaled_seconds() const = 0;
   // Loads a scene by name as the game's own load does; refused when no scene has that name.
   virtual Refusal load_scene(std::string_view name) = 0;
   // The global time scale.
   virtual float time_scale() const = 0;
+  // Whether the game has quit (its own quit operation ran); no frame runs after that.
+  virtual bool has_quit() const = 0;
 
   // --- objects ---
   // The object a PATH names (see the path rules of the playtest page); hidden objects are found,
@@ -53,9 +58,9 @@ class World {
   virtual std::string describe(ObjectId id) const = 0;
 
   // --- player input ---
-  // Clicks the object's button through the pointer click path. The runner has already checked
-  // that it is shown, has a button and is interactable; anything else that stops the click is
-  // refused here.
+  // Clicks the object's button as a pointer click at its centre would. The runner has already
+  // checked that it is shown, has a button and is interactable; anything else that stops the
+  // click (something drawn over it, no part of the window under it) is refused here, naming it.
   virtual Refusal press(ObjectId id) = 0;
   // Holds a key down; names as the script spells them (`escape`, `space`, `left`, `a` ...).
   virtual void key_down(std::string_view key) = 0;
@@ -75,8 +80,9 @@ class World {
   // --- saved data, settings, host, clock ---
   // Writes a saved value as the game's own store write would; the variant picks the type.
   virtual void set_pref(std::string_view key, const PrefValue& value) = 0;
-  // The saved value of a key with its store type; nothing when the key was never written.
-  virtual std::optional<PrefValue> pref(std::string_view key) const = 0;
+  // The saved value of a key as the game's own typed reads see it; nothing when the key was
+  // never written.
+  virtual std::optional<SavedValue> pref(std::string_view key) const = 0;
   // Overrides one setting of the settings file for this run.
   virtual void override_setting(std::string_view key, std::string_view value) = 0;
   // Delivers a host message to the object named target, as the host application would.

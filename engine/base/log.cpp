@@ -16,6 +16,7 @@ void info(std::string_view msg) {
 }
 void warn(std::string_view msg) { put("warning: ", msg); }
 void error(std::string_view msg) { put("error: ", msg); }
+void note(std::string_view msg) { put("", msg); }
 void set_quiet(bool quiet) { g_quiet = quiet; }
 void set_muted(bool muted) { g_muted = muted; }
 }  // namespace sc::log

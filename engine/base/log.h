@@ -7,6 +7,9 @@ namespace sc::log {
 void info(std::string_view msg);
 void warn(std::string_view msg);
 void error(std::string_view msg);
+// A line as it stands, without a prefix, in quiet mode too: the game's own log lines, which
+// tests read.
+void note(std::string_view msg);
 // Quiet mode drops info lines (playtests keep their output to the runner's own lines).
 void set_quiet(bool quiet);
 // Muted drops every line (fuzz targets, which feed millions of broken inputs).

@@ -1,8 +1,20 @@
 #pragma once
-// Input state for one frame: keys by name, the pointer, and the driving axes that a gamepad, the
-// keyboard or a playtest feeds. Backends write it at the start of a frame; the game reads it.
+// Input for one frame: keys by name, the pointer with the presses and releases that happened
+// since the last frame, and the driving axes.
+//
+// Backends and scripts write it between frames (or at the start of one); the world's input step
+// (World::frame, after the systems' frame_begin) combines the driving sources, and the game reads
+// the result. Nothing here is lost to timing: a key or pointer that goes down and up again
+// inside one frame is still seen as a press and a release, in order.
+//
+// Driving: keys (arrows or WASD, Space), a gamepad, the on-screen controls and a script's drive
+// each feed their own source; update_drive() adds them up, clamped to the axes' ranges, the same
+// way headless and in a window. The combined `throttle`, `steer`, `brake`, `handbrake` and `tilt`
+// are rewritten by every input step, so write a source, not them.
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/math.h"
 
@@ -10,36 +22,75 @@ namespace sc {
 
 class Input {
  public:
-  // Called by the backend; names are lower case ("escape", "space", "left", "a" ...).
+  // --- keys; names are lower case ("escape", "space", "left", "a" ...) ---
+  // A key held down or let go (a keyboard, a script's `key down`).
   void set_key(const std::string& name, bool down);
+  // A key that is down for this one frame only, as a phone delivers its back button: set at
+  // the start of a frame, let go at its end. `repeat` marks a key repeat of a key still held on
+  // the keyboard: held for the frame, but not a new press.
+  void tap_key(const std::string& name, bool repeat = false);
   bool key_held(const std::string& name) const;
-  // Pressed / released since the previous frame.
+  // Pressed / released since the previous frame (both can hold for a key tapped inside one).
   bool key_pressed(const std::string& name) const;
   bool key_released(const std::string& name) const;
-  // The device back key.
+  // The device back key ("escape") is down this frame.
+  bool back_key() const { return key_held("escape"); }
+  // It went down since the previous frame (not a key repeat).
   bool back_pressed() const { return key_pressed("escape"); }
 
-  // Pointer (mouse or touch) in window pixels; the interface maps it to its reference size.
+  // --- the pointer (mouse or touch), in window pixels ---
+  enum class PointerAction { kDown, kUp, kMove };
+  struct PointerEvent {
+    PointerAction action;
+    Vec2 at;
+  };
+  // Queues a pointer event and moves the state below to it.
+  void pointer_event(PointerAction action, Vec2 at);
+  // This frame's pointer events in the order they happened.
+  const std::vector<PointerEvent>& pointer_events() const { return pointer_events_; }
+  // Where the pointer is and whether it is held, after this frame's events. Tests and tools may
+  // also set them directly; the interface takes a change without an event as one.
   Vec2 pointer{0, 0};
+  bool pointer_down = false;
   // The size of the window the pointer is measured in (the interface's reference size headless).
   Vec2 window_size{1280, 720};
-  bool pointer_down = false;
 
-  // Driving controls from -1 to 1 (brake 0 to 1), set by gamepad, keys or a playtest.
+  // --- driving ---
+  struct Drive {
+    float throttle = 0, steer = 0;  // -1 to 1
+    float brake = 0;                // 0 to 1
+    bool handbrake = false;
+  };
+  // Where a driving input comes from; the keys are read from the key state itself.
+  enum class DriveSource { kPad, kScreen, kScript };
+  void set_drive(DriveSource source, const Drive& drive);
+  const Drive& drive(DriveSource source) const { return sources_[static_cast<int>(source)]; }
+  // The device's own tilt from -1 (left) to 1 (right), where it has a sensor; without one the
+  // combined steering stands in for it.
+  void set_device_tilt(std::optional<float> tilt) { device_tilt_ = tilt; }
+
+  // The combined controls of this frame.
   float throttle = 0, steer = 0, brake = 0;
   bool handbrake = false;
-  // Device tilt from -1 (left) to 1 (right).
   float tilt = 0;
+  // The input step: combines keys and sources into the fields above.
+  void update_drive();
 
-  // Called by the world once a frame, after the game has read this frame's presses.
+  // Called by the world once a frame, after the game has read this frame's input.
   void end_frame();
 
  private:
   struct Key {
     bool held = false;
     bool pressed = false, released = false;
+    bool tapped = false;  // let go at the end of this frame
   };
+  bool key_down_now(const char* name) const;
+
   std::unordered_map<std::string, Key> keys_;
+  std::vector<PointerEvent> pointer_events_;
+  Drive sources_[3];
+  std::optional<float> device_tilt_;
 };
 
 // Shakes the player's gamepad at `strength` (0 to 1) for `seconds`, where the backend has one

@@ -229,7 +229,7 @@ void Component::invoke_repeating(std::function<void()> fn, float delay, float pe
 }
 void Component::cancel_invoke(const std::string& name) { world().cancel(this, name); }
 bool Component::is_invoking(const std::string& name) const { return world().invoking(this, name); }
-void Component::start_routine(Routine r) { world().start_routine(this, std::move(r)); }
+void Component::start_routine(Routine r, RoutineEnd end) { world().start_routine(this, std::move(r), end); }
 void Component::stop_routines() { world().stop_routines(this); }
 
 }  // namespace sc

@@ -182,8 +182,10 @@ class Component : public Entity {
   // Cancels the delayed calls of this component with that name (all of them when empty).
   void cancel_invoke(const std::string& name = {});
   bool is_invoking(const std::string& name = {}) const;
-  // Starts a routine; it runs at once up to its first wait.
-  void start_routine(Routine r);
+  // Starts a routine; it runs at once up to its first wait. By default it ends when the object is
+  // hidden (and a hidden object starts none); kWhenDestroyed keeps it going until the object is
+  // destroyed or stop_routines() is called.
+  void start_routine(Routine r, RoutineEnd end = RoutineEnd::kWhenHidden);
   // Ends every routine of this component.
   void stop_routines();
 

@@ -1,7 +1,8 @@
 #pragma once
 // Routines: C++20 coroutines that a component starts and the frame loop resumes once their wait is
 // over. They count game time, so they stand still while the time scale is 0, and they end when
-// their object is hidden or destroyed.
+// their object is hidden or destroyed, unless started to last until it is destroyed (a button's
+// routine whose own action hides its screen, or a second press waiting behind it, goes on).
 //
 //   sc::Routine Blink::run() {
 //     co_await sc::wait_seconds(0.1f);
@@ -14,6 +15,10 @@
 #include <memory>
 
 namespace sc {
+
+// When a routine ends besides running to its end: with its object hidden or destroyed, or only
+// with its object destroyed (it then also goes on while the object is hidden).
+enum class RoutineEnd { kWhenHidden, kWhenDestroyed };
 
 // What a suspended routine waits for.
 struct RoutineWait {

@@ -351,7 +351,7 @@ std::vector<std::string> read_build_list(const std::string& content_dir, std::st
   return out;
 }
 
-std::vector<std::string> SceneBuilder::check_all() {
+std::vector<std::string> SceneBuilder::check_all(const Inspect& inspect) {
   std::vector<std::string> errors;
   std::string err;
   auto list = read_build_list(content_dir_, &err);
@@ -363,6 +363,11 @@ std::vector<std::string> SceneBuilder::check_all() {
     }
     BuiltScene b = build_file(name);
     errors.insert(errors.end(), b.errors.begin(), b.errors.end());
+    if (inspect && b.scene) {
+      std::vector<Object*> roots;
+      for (auto& r : b.scene->roots) roots.push_back(r.get());
+      inspect(name, roots);
+    }
   }
   std::error_code ec;
   std::vector<std::string> prefabs;
@@ -371,8 +376,9 @@ std::vector<std::string> SceneBuilder::check_all() {
   std::sort(prefabs.begin(), prefabs.end());
   for (auto& p : prefabs) {
     std::vector<std::string> perr;
-    build_prefab(p, &perr);
+    std::unique_ptr<Object> built = build_prefab(p, &perr);
     errors.insert(errors.end(), perr.begin(), perr.end());
+    if (inspect && built) inspect("prefab " + p, {built.get()});
   }
   return errors;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes: data files (content/scenes/NAME.json) of object trees with components, prefabs from
 // content/prefabs, and the build list (content/scenes/build.json) that gives each scene its index.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@ struct Scene {
   int build_index = -1;
   bool persistent = false;  // the scene of objects kept across loads
   bool running = false;     // false while it is being built
+  long long frames_run = 0;  // whole frames it has run since it switched in
   std::optional<json::Value> environment;  // sky, fog and light settings for drawing
   std::vector<std::unique_ptr<Object>> roots;
 };
@@ -44,8 +46,10 @@ class SceneBuilder {
 
   // Builds one prefab instance, unattached; null with errors filled when it fails.
   std::unique_ptr<Object> build_prefab(const std::string& prefab_name, std::vector<std::string>* errors);
-  // Checks every scene of the build list and every prefab; returns the error lines.
-  std::vector<std::string> check_all();
+  // Checks every scene of the build list and every prefab; returns the error lines. `inspect`,
+  // when given, sees each one that was built: its name ("Main_Menu", "prefab Coin") and roots.
+  using Inspect = std::function<void(const std::string& name, const std::vector<Object*>& roots)>;
+  std::vector<std::string> check_all(const Inspect& inspect = {});
 
   std::string scene_path(const std::string& name) const;
   // Roots outside the built file that its paths may name (the objects kept across loads).

@@ -26,4 +26,8 @@ struct Services {
 
 Services& services();
 
+// The platform's open-link operation: opens the page through `open_url`; false with a warning when
+// nothing is installed there or it refuses the address.
+bool open_link(const std::string& url);
+
 }  // namespace sc

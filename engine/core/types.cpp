@@ -187,20 +187,24 @@ bool FieldCodec<Call>::read(Call& out, const json::Value& v, LoadContext& ctx) {
   return ok;
 }
 
-int send_message(Object* target, const std::string& method, const std::string& value) {
-  if (!target || target->pending_destroy()) return 0;
+int send_message(Object* target, const std::string& method, const std::string& value, bool require_receiver) {
   int n = 0;
-  Handle h = target->handle();
-  std::vector<Handle> comps;
-  for (auto& c : target->components()) comps.push_back(c->handle());
-  for (Handle ch : comps) {
-    auto* c = static_cast<Component*>(EntityTable::get(ch));
-    if (!c || !EntityTable::get(h)) continue;
-    if (const MethodInfo* m = c->type().find_method(method)) {
-      m->call(*c, Arg::of(value));
-      ++n;
+  if (target && !target->pending_destroy()) {
+    Handle h = target->handle();
+    std::vector<Handle> comps;
+    for (auto& c : target->components()) comps.push_back(c->handle());
+    for (Handle ch : comps) {
+      auto* c = static_cast<Component*>(EntityTable::get(ch));
+      if (!c || !EntityTable::get(h)) continue;
+      if (const MethodInfo* m = c->type().find_method(method)) {
+        m->call(*c, Arg::of(value));
+        ++n;
+      }
     }
   }
+  if (n == 0 && require_receiver)
+    log::warn("message \"" + method + "\" to " + (target ? "\"" + target->name + "\"" : std::string("nothing")) +
+              " has no receiver");
   return n;
 }
 

@@ -173,7 +173,8 @@ struct FieldCodec<Call> {
 };
 
 // Sends a message by method name with one string value to every component of the object that
-// receives it; returns how many did.
-int send_message(Object* target, const std::string& method, const std::string& value = {});
+// receives it; returns how many did. With `require_receiver`, none at all is logged as a warning.
+int send_message(Object* target, const std::string& method, const std::string& value = {},
+                 bool require_receiver = false);
 
 }  // namespace sc

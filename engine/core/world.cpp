@@ -56,6 +56,7 @@ World::~World() {
 Scene* World::active_scene() const { return scenes_.back().get(); }
 
 const std::string& World::active_scene_name() const { return active_scene()->name; }
+long long World::active_scene_frames() const { return active_scene()->frames_run; }
 int World::active_scene_build_index() const { return active_scene()->build_index; }
 
 // ---------------------------------------------------------------- lifecycle
@@ -98,7 +99,7 @@ void World::refresh(Object* o) {
   for (Handle h : comps) {
     auto* c = static_cast<Component*>(EntityTable::get(h));
     if (!c) continue;
-    if (!now) stop_routines(c);
+    if (!now) stop_routines(c, true);
     refresh(c);
   }
   if (!EntityTable::get(self)) return;
@@ -364,10 +365,11 @@ bool World::routine_ready(RoutineEntry& r) {
   }
 }
 
-void World::start_routine(Component* c, Routine r) {
+void World::start_routine(Component* c, Routine r, RoutineEnd end) {
   auto h = r.release();
   if (!h) return;
-  if (!c->object_->active_in_hierarchy_) {  // a hidden object runs no routine
+  // A hidden object starts no routine that its hiding would end.
+  if (c->object_->pending_destroy_ || (end == RoutineEnd::kWhenHidden && !c->object_->active_in_hierarchy_)) {
     h.destroy();
     return;
   }
@@ -376,14 +378,14 @@ void World::start_routine(Component* c, Routine r) {
     h.destroy();
     return;
   }
-  routines_.push_back({c->handle(), h});
+  routines_.push_back({c->handle(), h, end});
   arm_wait(routines_.back());
 }
 
-void World::stop_routines(Component* c) {
+void World::stop_routines(Component* c, bool hidden_only) {
   Handle owner = c->handle();
   for (auto& r : routines_)
-    if (r.owner == owner && r.h) {
+    if (r.owner == owner && r.h && (!hidden_only || r.end == RoutineEnd::kWhenHidden)) {
       if (r.h == running_routine_) {
         killed_running_ = true;  // destroyed once it yields
       } else {
@@ -398,7 +400,9 @@ void World::run_routines() {
   for (size_t i = 0; i < n; ++i) {
     if (!routines_[i].h) continue;
     auto* c = static_cast<Component*>(EntityTable::get(routines_[i].owner));
-    if (!c || c->object_->pending_destroy_ || !c->object_->active_in_hierarchy_) {
+    const bool ended = !c || c->object_->pending_destroy_ ||
+                       (routines_[i].end == RoutineEnd::kWhenHidden && !c->object_->active_in_hierarchy_);
+    if (ended) {
       routines_[i].h.destroy();
       routines_[i].h = {};
       continue;
@@ -439,6 +443,7 @@ void World::frame(double unscaled_dt) {
 
   systems_pass_.assign(systems_.begin(), systems_.end());
   for (System* s : systems_pass_) s->frame_begin();
+  input_.update_drive();
   run_starts();
 
   physics_accum_ += delta_;
@@ -463,6 +468,7 @@ void World::frame(double unscaled_dt) {
   run_routines();
   run_hook_list(late_updates_, &Component::late_update);
   remove_destroyed();
+  ++active_scene()->frames_run;
   switch_scenes();
   input_.end_frame();
   systems_pass_.assign(systems_.begin(), systems_.end());

@@ -4,6 +4,7 @@
 //
 // One frame, in this order (World::frame):
 //   1. begin: systems read input, the host's answers are delivered, finished downloads taken up;
+//      then the input step combines the driving controls of every source (Input::update_drive);
 //   2. start hooks that are due;
 //   3. the physics steps due: fixed steps of 1/60 s of scaled time, each running the physics
 //      hooks, then the systems' step (the physics world, then trigger and collision hooks); the
@@ -79,6 +80,11 @@ class World {
   bool load_scene_now(const std::string& name);
   const std::string& active_scene_name() const;
   int active_scene_build_index() const;
+  // The scene a load is under way for (switching in at the end of a frame); empty when none.
+  std::string loading_scene_name() const;
+  // Whole frames the active scene has run since it switched in: 0 until the frame that runs
+  // the start hooks of its objects has ended.
+  long long active_scene_frames() const;
   // Errors of the last scene load that failed, for messages.
   const std::vector<std::string>& last_load_errors() const { return last_errors_; }
   SceneBuilder& builder() { return builder_; }
@@ -142,8 +148,9 @@ class World {
   void schedule(Component* c, std::function<void()> fn, float delay, float period, std::string name);
   void cancel(Component* c, const std::string& name);
   bool invoking(const Component* c, const std::string& name) const;
-  void start_routine(Component* c, Routine r);
-  void stop_routines(Component* c);
+  void start_routine(Component* c, Routine r, RoutineEnd end = RoutineEnd::kWhenHidden);
+  // Ends every routine of the component (with hidden_only, those that end when it is hidden).
+  void stop_routines(Component* c, bool hidden_only = false);
   // Called when a component is about to be destroyed.
   void forget(Component* c);
 
@@ -163,6 +170,7 @@ class World {
   struct RoutineEntry {
     Handle owner;
     Routine::handle_type h;
+    RoutineEnd end = RoutineEnd::kWhenHidden;
   };
 
   void refresh(Object* o);

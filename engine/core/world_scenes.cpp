@@ -80,6 +80,12 @@ bool World::switch_to(BuiltScene built, const std::string& name) {
   return true;
 }
 
+std::string World::loading_scene_name() const {
+  if (!pending_load_.empty()) return pending_load_;
+  if (async_ && !async_->done_) return async_->name_;
+  return {};
+}
+
 void World::async_step() {
   if (!async_) return;
   SceneLoad& op = *async_;

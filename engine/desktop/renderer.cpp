@@ -21,6 +21,7 @@
 #include "engine/gfx/light.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/particles.h"
+#include "engine/locale/localisation.h"
 
 namespace sc {
 
@@ -333,6 +334,7 @@ Renderer::~Renderer() {
   }
   for (auto& [_, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [_, t] : texts_) glDeleteTextures(1, &t.tex.id);
+  for (auto& [_, b] : bitmaps_) glDeleteTextures(1, &b.tex.id);
   glDeleteTextures(1, &white_);
   glDeleteVertexArrays(1, &quad_vao_);
   glDeleteVertexArrays(1, &empty_vao_);
@@ -464,15 +466,39 @@ const Renderer::Texture* Renderer::texture(const std::string& name) {
   return &t;
 }
 
-const Renderer::Texture* Renderer::text(const FontFile& font, int px, const std::string& s) {
-  auto key = std::make_tuple(font.path, font.index, px, s);
+const Renderer::Texture* Renderer::bitmap_texture(const std::shared_ptr<const Bitmap>& bitmap) {
+  if (!bitmap) return nullptr;
+  BitmapEntry& e = bitmaps_[bitmap.get()];
+  if (e.tex.id && e.source.lock() == bitmap) return &e.tex;
+  // New, or a new bitmap where a freed one stood.
+  if (e.tex.id) glDeleteTextures(1, &e.tex.id);
+  e.source = bitmap;
+  e.tex = {};
+  glGenTextures(1, &e.tex.id);
+  e.tex.w = bitmap->width;
+  e.tex.h = bitmap->height;
+  glBindTexture(GL_TEXTURE_2D, e.tex.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  // Rows top first, as they are held; the quad's texture coordinates say so.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.tex.w, e.tex.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return &e.tex;
+}
+
+const Renderer::Texture* Renderer::text(const FontFile& font, int px, const std::string& s, int line_align) {
+  auto key = std::make_tuple(font.path, font.index, px, s, line_align);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.used = frame_;
     return it->second.tex.id ? &it->second.tex : nullptr;
   }
   TextEntry& e = texts_[key];
   e.used = frame_;
-  SDL_Surface* surf = fonts_ ? fonts_->render(font, px, s) : nullptr;
+  SDL_Surface* surf = fonts_ ? fonts_->render(font, px, s, line_align) : nullptr;
   if (!surf) return nullptr;
   e.tex.w = surf->w;
   e.tex.h = surf->h;
@@ -497,6 +523,14 @@ void Renderer::trim_text_cache() {
     if (frame_ - it->second.used > 300) {
       glDeleteTextures(1, &it->second.tex.id);
       it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.tex.id);
+      it = bitmaps_.erase(it);
     } else {
       ++it;
     }
@@ -776,14 +810,16 @@ void Renderer::draw_particles(const Mat4& view_proj, const Mat4& cam_pose) {
 }
 
 void Renderer::draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, bool text_rows, int fill_method,
-                            float fill_amount, int fill_origin, int w, int h, float angle) {
+                            float fill_amount, int fill_origin, int w, int h, float angle, const Rect* uv) {
   if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
   if (fill_method != Image::kSimple && fill_amount <= 0) return;
   glUniform4f(uu_.rect, r.min.x, r.min.y, r.width(), r.height());
   glUniform1f(uu_.angle, angle);
   glUniform2f(uu_.screen, float(w), float(h));
   // Pictures are stored bottom row first, text top row first.
-  if (text_rows)
+  if (uv)
+    glUniform4f(uu_.uv, uv->min.x, uv->min.y, uv->max.x, uv->max.y);
+  else if (text_rows)
     glUniform4f(uu_.uv, 0, 0, 1, 1);
   else
     glUniform4f(uu_.uv, 0, 1, 1, 0);
@@ -815,7 +851,7 @@ void Renderer::draw_frame(const Rect& r, float t, const Color& c, int w, int h) 
 }
 
 void Renderer::draw_text(const std::string& s, float px, Vec2 center, const Color& c, int w, int h) {
-  FontFile font = choose_font(language_, s);
+  FontFile font = choose_font(localisation().language(), s);
   const Texture* t = text(font, std::max(1, static_cast<int>(std::lround(px))), s);
   if (!t) return;
   float x = std::round(center.x - t->w * 0.5f), y = std::round(center.y - t->h * 0.5f);
@@ -830,18 +866,31 @@ void Renderer::draw_ui_items(const std::vector<const UiDrawItem*>& items, int w,
     if (const Image* img = item.image) {
       Color c = img->color;
       if (item.button) c = mul(c, item.button->current_color());
-      const Texture* t = texture(img->sprite);
+      const Texture* t = nullptr;
+      Rect uv;
+      Vec2 pic_size;
+      if (const Picture* pic = img->picture.get()) {
+        t = bitmap_texture(pic->bitmap);
+        // The picture's part of a bitmap held top row first, its rectangle counted from below.
+        float bw = float(pic->bitmap->width), bh = float(pic->bitmap->height);
+        uv = Rect{{pic->rect.min.x / bw, (bh - pic->rect.max.y) / bh}, {pic->rect.max.x / bw, (bh - pic->rect.min.y) / bh}};
+        pic_size = pic->rect.size();
+      } else {
+        t = texture(img->sprite);
+        if (t) pic_size = Vec2(t->w, t->h);
+      }
       Rect r = item.rect_window_px;
-      if (t && img->preserve_aspect && t->w > 0 && t->h > 0) {
+      if (t && img->preserve_aspect && pic_size.x > 0 && pic_size.y > 0) {
         // Fit inside, centred.
-        float s = std::min(r.width() / t->w, r.height() / t->h);
-        Vec2 size(t->w * s, t->h * s), mid = r.center();
+        float s = std::min(r.width() / pic_size.x, r.height() / pic_size.y);
+        Vec2 size(pic_size.x * s, pic_size.y * s), mid = r.center();
         r = Rect{mid - size * 0.5f, mid + size * 0.5f};
       }
       // A turned picture (the on-screen steering wheel) turns about its centre.
       float z = item.obj->transform.euler().z;
       float angle = glm::radians(z > 180 ? z - 360 : z);
-      draw_ui_quad(r, c, t, false, img->fill_method, img->fill_amount(), img->fill_origin, w, h, angle);
+      draw_ui_quad(r, c, t, false, img->fill_method, img->fill_amount(), img->fill_origin, w, h, angle,
+                   img->picture && t ? &uv : nullptr);
     }
     if (focus_ && item.obj == focus_) {
       // The keyboard focus: a bright frame just outside the button, under its own text.
@@ -851,15 +900,27 @@ void Renderer::draw_ui_items(const std::vector<const UiDrawItem*>& items, int w,
     if (const Label* lab = item.label) {
       if (lab->text().empty() || lab->color.a <= 0) continue;
       int px = std::max(1, static_cast<int>(std::lround(lab->font_size * item.scale)));
-      FontFile font = choose_font(language_, lab->text(), lab->font);
-      const Texture* t = text(font, px, lab->text());
+      // Fonts follow the language of the texts shown, so a Latin caption in Japanese is drawn
+      // in the Japanese font like its neighbours.
+      FontFile font = choose_font(localisation().language(), lab->text(), lab->font);
+      const TextAlign align = lab->shown_alignment();
+      const Texture* t = text(font, px, lab->text(), align_column(align));
       if (!t) continue;
       const Rect& r = item.rect_window_px;
-      float x = align_column(lab->alignment) == 0 ? r.min.x
-                : align_column(lab->alignment) == 1 ? r.center().x - t->w * 0.5f : r.max.x - t->w;
+      if (lab->shrink_to_fit && t->w > 0 && t->h > 0) {
+        // The height counts only for several lines: the line box of some scripts' fonts is far
+        // taller than their letters.
+        // A little room is kept at the sides, so a shrunk text does not touch the edges.
+        const bool lines = lab->text().find('\n') != std::string::npos;
+        const float f = std::min(0.94f * r.width() / t->w, lines ? r.height() / t->h : 1.f);
+        if (f < 1) {
+          const Texture* smaller = text(font, std::max(1, static_cast<int>(px * f)), lab->text(), align_column(align));
+          if (smaller) t = smaller;
+        }
+      }
+      float x = align_column(align) == 0 ? r.min.x : align_column(align) == 1 ? r.center().x - t->w * 0.5f : r.max.x - t->w;
       // Window rows grow downward: the upper row starts at min.y.
-      float y = align_row(lab->alignment) == 0 ? r.min.y
-                : align_row(lab->alignment) == 1 ? r.center().y - t->h * 0.5f : r.max.y - t->h;
+      float y = align_row(align) == 0 ? r.min.y : align_row(align) == 1 ? r.center().y - t->h * 0.5f : r.max.y - t->h;
       x = std::round(x);
       y = std::round(y);
       Color c = lab->color;

@@ -35,8 +35,6 @@ class Renderer {
 
   // Shaders compiled and buffers made.
   bool ok() const { return ok_; }
-  // The language whose fonts labels use ("zh-cn", "ja", "ar", "en" ...).
-  void set_language(std::string code) { language_ = std::move(code); }
 
   // Draws a frame of w x h pixels; the interface comes from `ui` when given (its draw list agrees
   // with its hit test), else from the world directly. Call present() to show it.
@@ -76,6 +74,11 @@ class Renderer {
     Texture tex;
     long long used = 0;
   };
+  // A picture made at run time; its texture goes when the last picture of it has gone.
+  struct BitmapEntry {
+    std::weak_ptr<const Bitmap> source;
+    Texture tex;
+  };
 
   // Per-instance values, as the mesh shader reads them.
   struct Instance {
@@ -106,7 +109,8 @@ class Renderer {
   void make_shadow_target();
   const GpuMesh* mesh(const std::string& name);
   const Texture* texture(const std::string& name);
-  const Texture* text(const FontFile& font, int px, const std::string& s);
+  const Texture* bitmap_texture(const std::shared_ptr<const Bitmap>& bitmap);
+  const Texture* text(const FontFile& font, int px, const std::string& s, int line_align = 0);
   void gather_meshes(const Vec3& cam_pos);
   void upload(const Batch& b);
   void draw_batch(const Batch& b, bool depth_only);
@@ -115,8 +119,10 @@ class Renderer {
   void draw_particles(const Mat4& view_proj, const Mat4& cam_pose);
   void begin_ui(int w, int h);
   void draw_ui_items(const std::vector<const UiDrawItem*>& items, int w, int h);
+  // `uv`, when given, is the texture's part shown: the coordinates at the rectangle's top-left
+  // corner (min) and bottom-right corner (max).
   void draw_ui_quad(const Rect& r, const Color& c, const Texture* tex, bool text_rows, int fill_method,
-                    float fill_amount, int fill_origin, int w, int h, float angle = 0);
+                    float fill_amount, int fill_origin, int w, int h, float angle = 0, const Rect* uv = nullptr);
   void draw_text(const std::string& s, float px, Vec2 center, const Color& c, int w, int h);
   void draw_frame(const Rect& r, float thickness, const Color& c, int w, int h);
   void draw_panel(int w, int h);
@@ -124,7 +130,6 @@ class Renderer {
 
   bool ok_ = false;
   std::string content_dir_;
-  std::string language_;
   GLuint mesh_prog_ = 0, shadow_prog_ = 0, sky_prog_ = 0, ui_prog_ = 0, particle_prog_ = 0;
   MeshUniforms mu_{};
   UiUniforms uu_{};
@@ -148,7 +153,8 @@ class Renderer {
   GLuint white_ = 0;
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::unordered_map<std::string, Texture> textures_;
-  std::map<std::tuple<std::string, int, int, std::string>, TextEntry> texts_;
+  std::unordered_map<const Bitmap*, BitmapEntry> bitmaps_;
+  std::map<std::tuple<std::string, int, int, std::string, int>, TextEntry> texts_;
   std::unique_ptr<FontCache> fonts_;
   int draw_calls_ = 0;
   long long frame_ = 0;

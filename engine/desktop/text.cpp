@@ -3,8 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <fribidi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -13,25 +14,6 @@
 namespace sc {
 
 namespace {
-
-// Decodes UTF-8; malformed bytes come out as U+FFFD so a bad string still draws.
-std::u32string decode(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = s[i];
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
-}
 
 bool is_cjk(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) ||   // radicals, CJK punctuation, kana, Han
@@ -48,52 +30,79 @@ bool cjk_language(std::string_view lang) {
 }  // namespace
 
 bool has_cjk(std::string_view utf8) {
-  for (char32_t c : decode(utf8))
+  for (char32_t c : utf8_decode(utf8))
     if (is_cjk(c)) return true;
   return false;
 }
 
-bool has_logical_arabic(std::string_view utf8) {
-  for (char32_t c : decode(utf8))
-    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F)) return true;
-  return false;
+namespace {
+
+bool is_arabic_script(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-std::string shape_arabic(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  std::u32string in = decode(utf8);
-  std::vector<FriBidiChar> logical(in.begin(), in.end());
-  std::vector<FriBidiChar> visual(logical.size() + 1);
-  FriBidiParType base = FRIBIDI_PAR_ON;
-  // log2vis shapes Arabic joining and mirroring as well as reordering.
-  if (!fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &base,
-                       visual.data(), nullptr, nullptr, nullptr))
-    return std::string(utf8);
-  visual.resize(logical.size());
-  // A ligature (lam with alef) leaves a zero-width no-break space where its second letter was.
-  std::erase(visual, FriBidiChar(0xFEFF));
-  std::vector<char> out(visual.size() * 4 + 1);
-  FriBidiStrIndex n = fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(),
-                                                 static_cast<FriBidiStrIndex>(visual.size()), out.data());
-  return std::string(out.data(), n);
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
+
+}  // namespace
+
+static FontFile choose_font_uncached(std::string_view language, std::string_view text, std::string_view family_hint);
 
 FontFile choose_font(std::string_view language, std::string_view text, std::string_view family_hint) {
+  // Labels ask every frame; most texts stay the same, so the answer is kept by text. Changing texts
+  // (a score) add entries, so the cache starts over once it is large.
+  static std::map<std::tuple<std::string, std::string, std::string>, FontFile, std::less<>> by_text;
+  auto text_key = std::make_tuple(std::string(language), std::string(family_hint), std::string(text));
+  if (auto it = by_text.find(text_key); it != by_text.end()) return it->second;
+  if (by_text.size() > 4096) by_text.clear();
+  FontFile chosen = choose_font_uncached(language, text, family_hint);
+  by_text.emplace(std::move(text_key), chosen);
+  return chosen;
+}
+
+static FontFile choose_font_uncached(std::string_view language, std::string_view text, std::string_view family_hint) {
+  const std::string lang = lower(language);
+  const std::u32string chars = utf8_decode(text);
+  bool cjk = cjk_language(lang), arabic = false;
+  for (char32_t c : chars) {
+    cjk |= is_cjk(c);
+    arabic |= is_arabic_script(c);
+  }
+  // Families in order of preference; the text's own characters are added to the pattern too, and
+  // fontconfig ranks coverage above family, so a preferred font that lacks a character of the
+  // text (a bracket, a Latin letter) gives way to one that has them all.
   std::string pattern;
-  if (has_cjk(text) || cjk_language(language)) {
-    // A family hint would win over coverage in fontconfig's ranking, so it is left out here.
-    pattern = "sans-serif:lang=" + std::string(cjk_language(language) ? language : "zh-cn");
+  if (cjk) {
+    const bool ja = lang.starts_with("ja");
+    pattern = std::string(ja ? "Noto Sans CJK JP" : "Noto Sans CJK SC") + ",WenQuanYi Micro Hei,sans-serif:lang=" +
+              (cjk_language(lang) ? lang : std::string("zh-cn"));
+  } else if (arabic) {
+    pattern = "Noto Sans Arabic,Amiri,DejaVu Sans,sans-serif:lang=ar";
   } else {
     pattern = family_hint.empty() ? std::string("sans-serif") : std::string(family_hint);
-    if (!language.empty()) pattern += ":lang=" + std::string(language);
+    if (!lang.empty()) pattern += ":lang=" + lang;
   }
+  std::u32string used;
+  for (char32_t c : chars)
+    if (c >= 0x20 && c != 0xFEFF && used.find(c) == std::u32string::npos) used.push_back(c);
+  std::sort(used.begin(), used.end());
   static std::map<std::string, FontFile> cache;
-  if (auto it = cache.find(pattern); it != cache.end()) return it->second;
+  const std::string key = pattern + '\n' + utf8_encode(used);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
 
   FontFile found;
   if (FcInit()) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (pat) {
+      if (FcCharSet* cs = FcCharSetCreate()) {
+        for (char32_t c : used) FcCharSetAddChar(cs, c);
+        FcPatternAddCharSet(pat, FC_CHARSET, cs);
+        FcCharSetDestroy(cs);
+      }
       FcConfigSubstitute(nullptr, pat, FcMatchPattern);
       FcDefaultSubstitute(pat);
       FcResult result;
@@ -109,7 +118,7 @@ FontFile choose_font(std::string_view language, std::string_view text, std::stri
     }
   }
   if (found.path.empty()) log::warn("no font found for \"" + pattern + "\"");
-  cache[pattern] = found;
+  cache[key] = found;
   return found;
 }
 
@@ -141,11 +150,14 @@ TTF_Font* FontCache::font(const FontFile& file, int pixel_size) {
   return f;
 }
 
-SDL_Surface* FontCache::render(const FontFile& file, int pixel_size, std::string_view utf8) {
+SDL_Surface* FontCache::render(const FontFile& file, int pixel_size, std::string_view utf8, int line_align) {
   if (utf8.empty()) return nullptr;
   TTF_Font* f = font(file, pixel_size);
   if (!f) return nullptr;
   std::string text = has_logical_arabic(utf8) ? shape_arabic(utf8) : std::string(utf8);
+  TTF_SetFontWrappedAlign(f, line_align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                             : line_align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                               : TTF_WRAPPED_ALIGN_LEFT);
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!s) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

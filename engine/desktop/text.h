@@ -6,6 +6,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "engine/text/shaping.h"
+
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
@@ -13,11 +15,6 @@ namespace sc {
 
 // Does the text hold Chinese or Japanese characters (Han, kana, CJK punctuation, full width)?
 bool has_cjk(std::string_view utf8);
-// Does the text hold Arabic letters in logical order (the basic Arabic blocks)? Text already in
-// presentation forms is visual order and is drawn as it is.
-bool has_logical_arabic(std::string_view utf8);
-// Logical-order text to visual order with Arabic letters in their joined presentation forms.
-std::string shape_arabic(std::string_view utf8);
 
 // A font file (and face index in a collection) from fontconfig.
 struct FontFile {
@@ -25,9 +22,10 @@ struct FontFile {
   int index = 0;
   friend auto operator<=>(const FontFile&, const FontFile&) = default;
 };
-// The font for a text: one covering CJK when the text holds it or the language is Chinese or
-// Japanese; else the family hint, else a sans serif for the language. Empty path when fontconfig
-// finds nothing.
+// The font for a text, one that covers its characters: a CJK font (the Japanese or Chinese forms
+// by language) when the text holds CJK or the language is Chinese or Japanese; an Arabic font when
+// the text holds Arabic; else the family hint, else a sans serif for the language. Empty path
+// when fontconfig finds nothing.
 FontFile choose_font(std::string_view language, std::string_view text, std::string_view family_hint = {});
 
 // Opened fonts by file and pixel size, and text drawn with them.
@@ -44,8 +42,9 @@ class FontCache {
   // failure, logged once per file.
   TTF_Font* font(const FontFile& file, int pixel_size);
   // White text on transparent, in ARGB8888 (caller frees with SDL_FreeSurface); null for empty
-  // text or failure. Arabic in logical order is shaped first.
-  SDL_Surface* render(const FontFile& file, int pixel_size, std::string_view utf8);
+  // text or failure. Arabic in logical order is shaped first. The lines of a text of several lines
+  // line up on the left (0), centre (1) or right (2).
+  SDL_Surface* render(const FontFile& file, int pixel_size, std::string_view utf8, int line_align = 0);
 
  private:
   bool ok_ = false;

@@ -1,15 +1,20 @@
 #include "engine/desktop/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/base/log.h"
 
 namespace sc {
 
 namespace {
+
+// Frames after a size or fullscreen change in which the window's real size is read again.
+constexpr int kSizeChecks = 60;
 
 // Stick travel below this is noise from a resting stick.
 constexpr float kDeadZone = 0.15f;
@@ -19,9 +24,6 @@ float stick(Sint16 raw) {
   if (std::fabs(v) < kDeadZone) return 0;
   return (v - std::copysign(kDeadZone, v)) / (1 - kDeadZone);
 }
-
-// The value of larger magnitude: keys and a gamepad may both be in use.
-float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 }  // namespace
 
@@ -40,6 +42,7 @@ std::string key_name(int code) {
     case SDLK_TAB: return "tab";
     case SDLK_BACKSPACE: return "backspace";
     case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
+    case SDLK_PAUSE: return "start";
     default: return {};
   }
 }
@@ -90,20 +93,55 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::refresh_size() {
-  SDL_GL_GetDrawableSize(window_, &draw_w_, &draw_h_);
-  if (draw_w_ <= 0 || draw_h_ <= 0) SDL_GetWindowSize(window_, &draw_w_, &draw_h_);
+  int sdl_w = 0, sdl_h = 0, gl_w = 0, gl_h = 0;
+  SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
+  SDL_GL_GetDrawableSize(window_, &gl_w, &gl_h);
+  if (gl_w <= 0 || gl_h <= 0) gl_w = sdl_w, gl_h = sdl_h;
+  win_w_ = sdl_w;
+  win_h_ = sdl_h;
+  // SDL takes a fullscreen switch as done when it asks for it; without a window manager to carry
+  // it out the window keeps its old size. Lay out by the size it really has.
+  int real_w = 0, real_h = 0;
+  if (real_window_size(&real_w, &real_h) && sdl_w > 0 && sdl_h > 0 && (real_w != sdl_w || real_h != sdl_h)) {
+    gl_w = real_w * gl_w / sdl_w;
+    gl_h = real_h * gl_h / sdl_h;
+    win_w_ = real_w;
+    win_h_ = real_h;
+  }
+  draw_w_ = std::max(gl_w, 1);
+  draw_h_ = std::max(gl_h, 1);
+}
+
+bool DesktopWindow::real_window_size(int* w, int* h) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) && a.width > 0 && a.height > 0) {
+      *w = a.width;
+      *h = a.height;
+      return true;
+    }
+  }
+#endif
+  (void)w;
+  (void)h;
+  return false;
 }
 
 void DesktopWindow::set_size(int w, int h) {
   if (!window_) return;
   SDL_SetWindowSize(window_, w, h);
   refresh_size();
+  size_checks_ = kSizeChecks;
 }
 
 void DesktopWindow::set_fullscreen(bool on) {
   if (!window_) return;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
   refresh_size();
+  size_checks_ = kSizeChecks;
 }
 
 bool DesktopWindow::set_vsync(bool on) {
@@ -144,13 +182,18 @@ bool DesktopWindow::take_screenshot_request() {
 
 void DesktopWindow::poll_events(Input& in) {
   if (!window_) return;
-  int win_w = 1, win_h = 1;
-  SDL_GetWindowSize(window_, &win_w, &win_h);
+  using Act = Input::PointerAction;
   // Mouse positions arrive in window units; the drawable can be larger on high-DPI screens.
   auto to_drawable = [&](float x, float y) {
-    return Vec2(x * draw_w_ / std::max(win_w, 1), y * draw_h_ / std::max(win_h, 1));
+    return Vec2(x * draw_w_ / std::max(win_w_, 1), y * draw_h_ / std::max(win_h_, 1));
   };
 
+  // A window manager carries out a size change a little later, and SDL may not report it as a
+  // change, since it already took the asked size for done: look again for a while.
+  if (size_checks_ > 0) {
+    --size_checks_;
+    refresh_size();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -162,34 +205,51 @@ void DesktopWindow::poll_events(Input& in) {
           case SDL_WINDOWEVENT_FOCUS_LOST: focus_ = false; break;
           case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
           case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: refresh_size(); SDL_GetWindowSize(window_, &win_w, &win_h); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: refresh_size(); break;
           case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         }
         break;
       case SDL_KEYDOWN: case SDL_KEYUP: {
-        bool down = e.type == SDL_KEYDOWN;
-        if (down && !e.key.repeat) {
+        const bool down = e.type == SDL_KEYDOWN;
+        const bool repeat = e.key.repeat != 0;
+        if (down && !repeat) {
           if (e.key.keysym.sym == SDLK_F11) set_fullscreen(!fullscreen_);
           if (e.key.keysym.sym == SDLK_F12) screenshot_ = true;
         }
         std::string name = key_name(e.key.keysym.sym);
-        if (!name.empty()) in.set_key(name, down);
+        if (name.empty()) break;
+        if (name == "escape") {
+          // The device back key: a phone sends one short tap per press, so each press (and each
+          // key repeat while it is held) is down for one frame, never for as long as the finger
+          // stays on the key.
+          if (down) in.tap_key(name, repeat);
+        } else if (!repeat) {
+          in.set_key(name, down);
+        }
         break;
       }
       // Touch also arrives as synthesised mouse events; those are skipped so a tap counts once.
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        in.pointer = to_drawable(e.motion.x, e.motion.y);
+        in.pointer_event(Act::kMove, to_drawable(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        in.pointer = to_drawable(e.button.x, e.button.y);
-        in.pointer_down = e.type == SDL_MOUSEBUTTONDOWN;
+        in.pointer_event(e.type == SDL_MOUSEBUTTONDOWN ? Act::kDown : Act::kUp, to_drawable(e.button.x, e.button.y));
         break;
-      case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
-        in.pointer = Vec2(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
-        in.pointer_down = e.type != SDL_FINGERUP;
+      case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
+        // The first finger down is the pointer until it lifts; other fingers meanwhile are ignored.
+        const Vec2 at(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
+        if (e.type == SDL_FINGERDOWN) {
+          if (finger_ >= 0) break;
+          finger_ = e.tfinger.fingerId;
+          in.pointer_event(Act::kDown, at);
+        } else if (e.tfinger.fingerId == finger_) {
+          if (e.type == SDL_FINGERUP) finger_ = -1;
+          in.pointer_event(e.type == SDL_FINGERUP ? Act::kUp : Act::kMove, at);
+        }
         break;
+      }
       case SDL_CONTROLLERDEVICEADDED:
         if (!pad_) open_controller(e.cdevice.which);
         break;
@@ -200,7 +260,9 @@ void DesktopWindow::poll_events(Input& in) {
         bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         switch (e.cbutton.button) {
           case SDL_CONTROLLER_BUTTON_A: in.set_key("enter", down); break;
-          case SDL_CONTROLLER_BUTTON_B: in.set_key("escape", down); break;
+          // B is the back key and Start the pause key, one frame a press as on a phone.
+          case SDL_CONTROLLER_BUTTON_B: if (down) in.tap_key("escape"); break;
+          case SDL_CONTROLLER_BUTTON_START: if (down) in.tap_key("start"); break;
           case SDL_CONTROLLER_BUTTON_X: in.set_key("space", down); break;
           case SDL_CONTROLLER_BUTTON_DPAD_LEFT: in.set_key("left", down); break;
           case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: in.set_key("right", down); break;
@@ -211,35 +273,26 @@ void DesktopWindow::poll_events(Input& in) {
       }
     }
   }
-  update_axes(in);
+  read_pad(in);
 }
 
-void DesktopWindow::update_axes(Input& in) {
-  auto held = [&](const char* a, const char* b) { return in.key_held(a) || in.key_held(b); };
-  float key_steer = (held("right", "d") ? 1.f : 0.f) - (held("left", "a") ? 1.f : 0.f);
-  float key_throttle = (held("up", "w") ? 1.f : 0.f) - (held("down", "s") ? 1.f : 0.f);
-  float key_brake = held("down", "s") ? 1.f : 0.f;
-
-  float pad_steer = 0, pad_gas = 0, pad_brake = 0, pad_tilt = 0;
-  bool have_tilt = false;
+void DesktopWindow::read_pad(Input& in) {
+  Input::Drive pad;
+  std::optional<float> tilt;
   if (pad_) {
-    pad_steer = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
-    pad_gas = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.f);
-    pad_brake = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.f);
+    pad.steer = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+    const float gas = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.f);
+    pad.brake = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.f);
+    pad.throttle = gas - pad.brake;
     if (pad_accel_) {
       float a[3] = {0, 0, 0};
-      if (SDL_GameControllerGetSensorData(pad_, SDL_SENSOR_ACCEL, a, 3) == 0) {
-        // Gravity along the pad's x axis when it is rolled: full tilt at about 45 degrees.
-        pad_tilt = std::clamp(a[0] / (SDL_STANDARD_GRAVITY * 0.7071f), -1.f, 1.f);
-        have_tilt = true;
-      }
+      // Gravity along the pad's x axis when it is rolled: full tilt at about 45 degrees.
+      if (SDL_GameControllerGetSensorData(pad_, SDL_SENSOR_ACCEL, a, 3) == 0)
+        tilt = std::clamp(a[0] / (SDL_STANDARD_GRAVITY * 0.7071f), -1.f, 1.f);
     }
   }
-  in.steer = stronger(key_steer, pad_steer);
-  in.throttle = stronger(key_throttle, pad_gas - pad_brake);
-  in.brake = std::max(key_brake, pad_brake);
-  in.handbrake = in.key_held("space");
-  in.tilt = have_tilt ? pad_tilt : in.steer;
+  in.set_drive(Input::DriveSource::kPad, pad);
+  in.set_device_tilt(tilt);
 }
 
 double DesktopWindow::frame_seconds() {

@@ -36,8 +36,9 @@ class DesktopWindow {
   // Why the window could not be made (empty when ok()).
   const std::string& error() const { return error_; }
 
-  // Takes every pending event into `in`: keys by name, pointer (mouse or touch, in drawable
-  // pixels), driving axes from keys and game controllers; F11 toggles fullscreen here.
+  // Takes every pending event into `in`, in order: keys by name (Escape, the back key, as one
+  // frame a press), pointer events (mouse or touch, in drawable pixels), the gamepad's buttons
+  // and axes; F11 toggles fullscreen here.
   void poll_events(Input& in);
   // The user closed the window (or the process was asked to quit).
   bool quit_requested() const { return quit_; }
@@ -48,7 +49,8 @@ class DesktopWindow {
   // F12 was pressed since the last call (the system takes the screenshot after drawing).
   bool take_screenshot_request();
 
-  // Size of the drawable in pixels (what the renderer and the interface use).
+  // Size of the drawable in pixels (what the renderer and the interface use), as the window
+  // really is after every change.
   int width() const { return draw_w_; }
   int height() const { return draw_h_; }
   // Changes the logical window size (tests and settings).
@@ -75,7 +77,10 @@ class DesktopWindow {
   void refresh_size();
   void open_controller(int device_index);
   void close_controller();
-  void update_axes(Input& in);
+  // The gamepad's sticks and triggers as the input's pad source.
+  void read_pad(Input& in);
+  // The size the window has on the screen, where the platform can tell.
+  bool real_window_size(int* w, int* h) const;
 
   WindowConfig config_;
   std::string error_;
@@ -84,10 +89,12 @@ class DesktopWindow {
   SDL_GameController* pad_ = nullptr;
   int32_t pad_id_ = -1;
   bool pad_accel_ = false;
-  int draw_w_ = 0, draw_h_ = 0;
+  int draw_w_ = 0, draw_h_ = 0;  // the drawable
+  int win_w_ = 1, win_h_ = 1;    // the window, in the units of mouse events
+  int64_t finger_ = -1;          // the touch that is the pointer
+  int size_checks_ = 0;          // frames left to read the real size again after a change
   bool quit_ = false, focus_ = true, minimized_ = false, fullscreen_ = false, vsync_ = false;
   bool screenshot_ = false;
-  bool pointer_from_touch_ = false;
   uint64_t last_swap_ = 0, last_frame_ = 0;
 };
 

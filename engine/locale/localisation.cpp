@@ -109,6 +109,71 @@ const std::string& Localisation::text(std::string_view key) {
   return scratch_;
 }
 
+namespace {
+
+// The placeholders of a text, sorted: "{0} of {1}" gives {"{0}", "{1}"}.
+std::multiset<std::string> placeholders(std::string_view text) {
+  std::multiset<std::string> out;
+  for (size_t i = text.find('{'); i != std::string_view::npos; i = text.find('{', i + 1)) {
+    size_t j = i + 1;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+    if (j > i + 1 && j < text.size() && text[j] == '}') out.insert(std::string(text.substr(i, j - i + 1)));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Localisation::check(const std::vector<std::string>& codes,
+                                             const std::map<std::string, std::string>& used) const {
+  std::vector<std::string> out;
+  for (const std::string& code : codes)
+    if (!tables_.count(code)) out.push_back(file_of(code) + ": no such file: the language \"" + code + "\" has no texts");
+  std::map<std::string, std::string> wanted = used;
+  for (const std::string& k : all_keys()) wanted.emplace(k, "");
+  for (const auto& [code, table] : tables_) {
+    for (const auto& [key, where] : wanted) {
+      auto it = table.find(key);
+      if (it == table.end()) {
+        std::string from = where.empty() ? std::string() : " (used by " + where + ")";
+        if (where.empty())
+          for (const auto& [other, t] : tables_)
+            if (t.count(key)) {
+              from = " (" + std::string(std::filesystem::path(file_of(other)).filename()) + " has it)";
+              break;
+            }
+        out.push_back(file_of(code) + ": no text for \"" + key + "\"" + from);
+        continue;
+      }
+      if (code == kFallback) continue;
+      if (const std::string* english = lookup(kFallback, key))
+        if (placeholders(*english) != placeholders(it->second))
+          out.push_back(file_of(code) + ": the text of \"" + key + "\" has other placeholders than the English \"" +
+                        *english + "\"");
+    }
+  }
+  return out;
+}
+
+std::string fill_placeholders(std::string_view text, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{') {
+      size_t j = i + 1;
+      size_t n = 0;
+      while (j < text.size() && text[j] >= '0' && text[j] <= '9') n = n * 10 + (text[j++] - '0');
+      if (j > i + 1 && j < text.size() && text[j] == '}' && n < args.size()) {
+        out += args[n];
+        i = j;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 Localisation& localisation() {
   static Localisation instance;
   return instance;

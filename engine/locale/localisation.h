@@ -34,6 +34,13 @@ class Localisation {
   // Every key of every language, sorted.
   std::vector<std::string> all_keys() const;
 
+  // What the content check reports, one line a fault naming file and key: a language of `codes`
+  // without a file; a key that some language lacks, among the keys of every file and the keys of
+  // `used` (key -> where it is used); a text whose placeholders {0}, {1} ... differ from those of
+  // its English text.
+  std::vector<std::string> check(const std::vector<std::string>& codes,
+                                 const std::map<std::string, std::string>& used) const;
+
  private:
   using Table = std::map<std::string, std::string, std::less<>>;
   const std::string* lookup(std::string_view code, std::string_view key) const;
@@ -50,5 +57,8 @@ class Localisation {
 Localisation& localisation();
 // Shorthand: the text of a key in the current language.
 inline const std::string& tr(std::string_view key) { return localisation().text(key); }
+// The text with each {0}, {1} ... replaced by that argument (a placeholder without an argument
+// stays as it is).
+std::string fill_placeholders(std::string_view text, const std::vector<std::string>& args);
 
 }  // namespace sc

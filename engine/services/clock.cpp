@@ -118,6 +118,14 @@ std::string format_datetime(const DateTime& t) {
   return buf;
 }
 
+std::string format_datetime_iso(const DateTime& t) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return buf;
+}
+
+std::optional<DateTime> parse_datetime_iso(const std::string& text) { return parse_iso(text); }
+
 std::optional<DateTime> parse_datetime(const std::string& text) {
   if (auto t = parse_iso(text)) return t;
   return parse_culture(text);

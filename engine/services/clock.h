@@ -40,6 +40,11 @@ int days_in_month(int year, int month);
 std::string format_datetime(const DateTime& t);
 // Reads the culture format, or the ISO form YYYY-MM-DDTHH:MM:SS; nothing for anything else.
 std::optional<DateTime> parse_datetime(const std::string& text);
+// The ISO 8601 form without zone or fractions, "YYYY-MM-DDTHH:MM:SS" (every field zero-padded):
+// one spelling per second, the same in every culture, and sorting as text sorts by time.
+std::string format_datetime_iso(const DateTime& t);
+// Reads exactly that form (a real calendar date); nothing for anything else.
+std::optional<DateTime> parse_datetime_iso(const std::string& text);
 
 // The device's local clock: the system clock until set, then a clock moved by the engine.
 class DeviceClock {

@@ -1,7 +1,6 @@
 #include "engine/services/host.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -11,20 +10,13 @@
 #include <limits>
 
 #include "engine/base/log.h"
+#include "engine/services/links.h"
 #include "engine/services/settings.h"
-
-extern char** environ;
 
 namespace sc {
 namespace {
 
 const char* kActivityField = "currentActivity";
-
-bool is_web_address(const std::string& url) {
-  std::string head = url.substr(0, 8);
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return (head.rfind("http://", 0) == 0 && url.size() > 7) || (head.rfind("https://", 0) == 0 && url.size() > 8);
-}
 
 // Appends to a history that keeps at least the last DesktopHost::kHistory entries, dropping the
 // oldest half when it reaches twice that.
@@ -36,22 +28,6 @@ void keep_latest(std::vector<T>& history, T entry) {
 }
 
 }  // namespace
-
-bool open_in_browser(const std::string& url, pid_t* pid, std::string* error) {
-  if (!is_web_address(url)) {
-    *error = "refused to open \"" + url + "\": only http and https pages are opened";
-    return false;
-  }
-  // The address is one argument of a child process, never part of a shell command.
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  int rc = posix_spawnp(pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    *error = "cannot start xdg-open for " + url + ": " + std::strerror(rc);
-    return false;
-  }
-  return true;
-}
 
 DesktopHost::DesktopHost(const Settings& settings) : settings_(settings) {}
 

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/services/links.h"
+
 namespace sc {
 
 class Settings;
@@ -41,10 +43,6 @@ struct HostRequest {
   std::string method;
   std::vector<std::string> args;
 };
-
-// Opens an http(s) page in the desktop's browser without a shell (xdg-open as a child process);
-// false with *error for any other address or when it cannot be started. *pid gets the child.
-bool open_in_browser(const std::string& url, pid_t* pid, std::string* error);
 
 // The desktop's host application: records every request and answers as the settings say.
 // Settings read (at call time, so playtest overrides apply): host.available, host.player_class,

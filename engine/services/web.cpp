@@ -3,36 +3,48 @@
 #include <curl/curl.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/services/links.h"
+#include "engine/services/settings.h"
 
 namespace sc {
 namespace {
 
-constexpr long kConnectTimeoutS = 5;
-constexpr long kTotalTimeoutS = 15;
-constexpr size_t kMaxBody = 32u << 20;  // nothing the game fetches comes near this
-
-bool is_web_address(const std::string& url) {
-  auto starts = [&](const char* prefix) {
-    size_t n = std::char_traits<char>::length(prefix);
-    if (url.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    return true;
-  };
-  return starts("http://") || starts("https://");
+// A host name, an IPv4 address, or an IPv6 address in brackets: nothing that could carry a path,
+// a user name or a second address into the URL the ping is made of.
+bool is_host(const std::string& h) {
+  if (h.empty() || h.size() > 253) return false;
+  if (h.front() == '[') {
+    if (h.size() < 4 || h.back() != ']') return false;
+    return std::all_of(h.begin() + 1, h.end() - 1, [](char c) {
+      return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+    });
+  }
+  if (h.front() == '-' || h.front() == '.') return false;
+  return std::all_of(h.begin(), h.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+  });
 }
 
-struct Transfer {
+}  // namespace
+
+// One transfer in flight; the worker's alone.
+struct Web::Transfer {
+  Job job;
+  CURL* easy = nullptr;
   std::string body;
-  const std::atomic<bool>* stop;
   bool too_big = false;
+  char errbuf[CURL_ERROR_SIZE] = {};
 };
 
-size_t on_data(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
+size_t Web::on_data(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Web::Transfer*>(user);
   size_t n = size * count;
-  if (t->body.size() + n > kMaxBody) {
+  if (t->body.size() + n > t->job.limits.max_body_bytes) {
     t->too_big = true;
     return 0;  // aborts the transfer
   }
@@ -40,143 +52,243 @@ size_t on_data(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// Lets the destructor cut a slow transfer short instead of waiting out its timeout.
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
-  return t->stop->load() ? 1 : 0;
-}
-
-}  // namespace
-
-Web::Web() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  worker_ = std::thread([this] { run(); });
-}
+Web::Web(const Settings* settings) : settings_(settings) {}
 
 Web::~Web() {
+  if (!worker_.joinable()) return;  // never started: nothing was initialised
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   wake_.notify_all();
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
   worker_.join();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
   curl_global_cleanup();
 }
 
+WebLimits Web::limits() const {
+  WebLimits l;
+  if (!settings_) return l;
+  double t = settings_->get_float("web.timeout_seconds", static_cast<float>(l.timeout_seconds));
+  if (std::isfinite(t) && t > 0) l.timeout_seconds = std::min(t, 3600.0);
+  int body = settings_->get_int("web.max_body_bytes", static_cast<int>(l.max_body_bytes));
+  if (body > 0) l.max_body_bytes = static_cast<size_t>(body);
+  int side = settings_->get_int("web.max_image_side", l.max_image_side);
+  if (side > 0) l.max_image_side = side;
+  return l;
+}
+
 std::shared_ptr<WebRequest> Web::get_text(const std::string& url) { return start(url, Kind::Text); }
-std::shared_ptr<WebRequest> Web::get_image(const std::string& url) { return start(url, Kind::Image); }
+std::shared_ptr<WebRequest> Web::get_image(const std::string& url) {
+  return start(url, Kind::Image);
+}
 std::shared_ptr<WebRequest> Web::probe(const std::string& url) { return start(url, Kind::Probe); }
 
-std::shared_ptr<WebRequest> Web::start(const std::string& url, Kind kind) {
+std::shared_ptr<WebRequest> Web::refused(const std::string& url, const std::string& error) {
   auto request = std::make_shared<WebRequest>();
   request->url_ = url;
-  if (!is_web_address(url)) {
-    // Never handed to libcurl, which would happily read files or talk other protocols.
-    request->done_ = true;
-    request->error_ = "only http and https addresses are requested";
-    return request;
-  }
+  request->done_ = true;
+  request->error_ = error;
+  return request;
+}
+
+std::shared_ptr<WebRequest> Web::ping(const std::string& host, int port) {
+  std::string where = host + ":" + std::to_string(port);
+  if (!is_host(host) || port < 1 || port > 65535)
+    return refused(where, "not a host and port to ping: \"" + where + "\"");
+  // The scheme only tells libcurl how to connect; with CONNECT_ONLY nothing is sent.
+  auto request = start("http://" + where + "/", Kind::Ping);
+  request->url_ = where;
+  return request;
+}
+
+std::shared_ptr<WebRequest> Web::start(const std::string& url, Kind kind, std::string target) {
+  if (url.empty()) return refused(url, "no address is set");
+  // Never handed to libcurl, which would happily read files or talk other protocols.
+  if (!is_web_address(url)) return refused(url, "only http and https addresses are requested");
+  auto request = std::make_shared<WebRequest>();
+  request->url_ = url;
+  ensure_started();
+  if (target.empty()) target = url;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({request, kind});
+    jobs_.push_back({request, kind, limits(), std::move(target)});
   }
   ++pending_;
   wake_.notify_one();
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
   return request;
+}
+
+void Web::ensure_started() {
+  if (worker_.joinable()) return;
+  // Here, on the main thread: libcurl's global set-up is not thread-safe.
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+  worker_ = std::thread([this] { run(); });
 }
 
 void Web::poll() {
   std::vector<Result> results;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    if (wait_in_poll_) answered_.wait(lock, [&] { return finished_.size() >= pending_; });
     results.swap(finished_);
   }
   for (auto& r : results) {
     WebRequest& q = *r.request;
     q.ok_ = r.ok;
+    q.too_large_ = r.too_large;
     q.error_ = std::move(r.error);
     q.text_ = std::move(r.text);
-    q.image_ = std::move(r.image);
+    if (r.image) q.image_ = std::move(r.image);
     q.done_ = true;
     --pending_;
+    if (q.too_large_) log::warn("web: refused: " + q.error_);
   }
 }
 
 void Web::run() {
-  CURL* curl = curl_easy_init();  // one handle, so connections to the same server are reused
-  std::unique_lock lock(mutex_);
+  // Rows from the top, whatever the renderer asks of the decoder on its own thread.
+  stbi_set_flip_vertically_on_load_thread(0);
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  std::vector<std::unique_ptr<Transfer>> active;
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-    if (stop_) break;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    lock.unlock();
-    Result r = curl ? fetch(curl, job) : Result{job.request, false, "the web library did not start", {}, {}};
-    lock.lock();
-    finished_.push_back(std::move(r));
+    std::vector<Job> fresh;
+    {
+      std::unique_lock lock(mutex_);
+      if (active.empty()) wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+      if (stop_) break;
+      fresh.assign(std::make_move_iterator(jobs_.begin()), std::make_move_iterator(jobs_.end()));
+      jobs_.clear();
+    }
+    for (Job& job : fresh) {
+      auto t = std::make_unique<Transfer>();
+      t->job = std::move(job);
+      t->easy = curl_easy_init();
+      if (!t->easy) {
+        Result r{
+            t->job.request, false, false, "the web library could not start a transfer", {}, {}};
+        std::lock_guard lock(mutex_);
+        finished_.push_back(std::move(r));
+        answered_.notify_all();
+        continue;
+      }
+      begin(*t);
+      curl_multi_add_handle(multi, t->easy);
+      active.push_back(std::move(t));
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(active.begin(), active.end(),
+                             [&](auto& t) { return t->easy == msg->easy_handle; });
+      if (it == active.end()) continue;
+      int code = msg->data.result;  // read before the handle goes: msg points into it
+      Result r = finish(**it, code);
+      curl_multi_remove_handle(multi, (*it)->easy);
+      curl_easy_cleanup((*it)->easy);
+      active.erase(it);
+      std::lock_guard lock(mutex_);
+      finished_.push_back(std::move(r));
+      answered_.notify_all();
+    }
+    if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
   }
-  lock.unlock();
-  if (curl) curl_easy_cleanup(curl);
+  for (auto& t : active) {
+    curl_multi_remove_handle(multi, t->easy);
+    curl_easy_cleanup(t->easy);
+  }
 }
 
-Web::Result Web::fetch(void* handle, const Job& job) {
-  CURL* curl = static_cast<CURL*>(handle);
-  Result r;
-  r.request = job.request;
-  const std::string& url = job.request->url();
-  Transfer t{{}, &stop_};
-  char errbuf[CURL_ERROR_SIZE] = {};
-
-  curl_easy_reset(curl);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+void Web::begin(Transfer& t) {
+  CURL* curl = t.easy;
+  const Job& job = t.job;
+  long timeout_ms = std::max(1L, std::lround(job.limits.timeout_seconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_URL, job.target.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for timeouts on a worker thread
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t.errbuf);
+  if (job.kind == Kind::Ping) {
+    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");  // the host itself must answer, not a proxy
+    return;
+  }
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutS);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "StuntCab/0.1");
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(job.limits.max_body_bytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_data);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
   if (job.kind == Kind::Probe) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+}
 
-  CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+Web::Result Web::finish(Transfer& t, int code) {
+  Result r;
+  r.request = t.job.request;
+  const std::string& url = t.job.request->url();
+  CURLcode rc = static_cast<CURLcode>(code);
   if (rc != CURLE_OK) {
-    r.error = t.too_big ? "the answer from " + url + " is too large"
-                        : std::string(errbuf[0] ? errbuf : curl_easy_strerror(rc)) + " (" + url + ")";
+    if (t.too_big || rc == CURLE_FILESIZE_EXCEEDED) {
+      r.too_large = true;
+      r.error = "the answer from " + url + " is larger than the limit of " +
+                std::to_string(t.job.limits.max_body_bytes) + " bytes";
+    } else {
+      r.error = std::string(t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc)) + " (" + url + ")";
+    }
     return r;
   }
-  if (job.kind == Kind::Probe) {
+  if (t.job.kind == Kind::Probe || t.job.kind == Kind::Ping) {
     r.ok = true;  // any answer at all means the server is there
     return r;
   }
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400) {
     r.error = "HTTP " + std::to_string(status) + " from " + url;
     return r;
   }
-  if (job.kind == Kind::Text) {
+  if (t.job.kind == Kind::Text) {
     r.text = std::move(t.body);
     r.ok = true;
     return r;
   }
+  // The size first, from the header alone: a small file may claim a huge picture.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(t.body.data());
+  int len = static_cast<int>(t.body.size());
   int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(t.body.data()),
-                                                static_cast<int>(t.body.size()), &w, &h, &channels, 4);
-  if (!pixels) {
+  if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) {
     r.error = std::string("not a picture (") + stbi_failure_reason() + "): " + url;
     return r;
   }
-  r.image.width = w;
-  r.image.height = h;
-  r.image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  const int side = t.job.limits.max_image_side;
+  if (w <= 0 || h <= 0 || w > side || h > side) {
+    r.too_large = w > side || h > side;
+    r.error = "the picture from " + url + " is " + std::to_string(w) + " x " + std::to_string(h) +
+              " pixels; at most " + std::to_string(side) + " a side are taken";
+    return r;
+  }
+  int dw = 0, dh = 0;
+  unsigned char* pixels = stbi_load_from_memory(bytes, len, &dw, &dh, &channels, 4);
+  if (!pixels || dw != w || dh != h) {
+    r.error = std::string("not a picture (") +
+              (pixels ? "its size changed in decoding" : stbi_failure_reason()) + "): " + url;
+    if (pixels) stbi_image_free(pixels);
+    return r;
+  }
+  r.image = std::make_shared<WebImage>();
+  r.image->width = w;
+  r.image->height = h;
+  r.image->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
   r.ok = true;
   return r;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/canvas.h"
+
 namespace sc {
 
 // ---------------------------------------------------------------- Button
@@ -53,12 +55,24 @@ float Slider::constrain(float v) const {
   return v;
 }
 
-void Slider::set_value_without_notify(float v) { value_ = constrain(v); }
+void Slider::show_value() {
+  const float t = std::clamp(normalized_value(), 0.f, 1.f);
+  if (Object* f = fill_rect.get())
+    if (auto* r = f->get_component<UiRect>()) r->anchor_max.x = t;
+  if (Object* h = handle_rect.get())
+    if (auto* r = h->get_component<UiRect>()) r->anchor_min.x = r->anchor_max.x = t;
+}
+
+void Slider::set_value_without_notify(float v) {
+  value_ = constrain(v);
+  show_value();
+}
 
 void Slider::set_value(float v) {
   float nv = constrain(v);
   if (nv == value_) return;
   value_ = nv;
+  show_value();
   std::vector<Call> calls = on_value_changed;
   std::vector<Listener> listeners = listeners_;
   Ref<Slider> self(this);

@@ -70,6 +70,11 @@ class Slider : public Component {
   bool whole_numbers = false;
   // Calls wired in data on every change; a call without an argument gets the new value.
   std::vector<Call> on_value_changed;
+  // What shows the value, both optional: an object whose rectangle is stretched from the left
+  // edge of its parent to the value (its right anchor follows), and a handle whose anchors sit
+  // at the value across its parent.
+  Ref<Object> fill_rect;
+  Ref<Object> handle_rect;
 
   // The current value, always inside the range.
   float value() const { return value_; }
@@ -95,6 +100,7 @@ class Slider : public Component {
  private:
   friend void register_ui_components();
   float constrain(float v) const;
+  void show_value();
   struct Listener {
     int token;
     std::function<void(float)> fn;

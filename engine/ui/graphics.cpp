@@ -34,8 +34,28 @@ bool FieldCodec<TextAlign>::read(TextAlign& out, const json::Value& v, LoadConte
   return ctx.error(v.line, std::string("expected an alignment, found ") + v.kind_name());
 }
 
+std::shared_ptr<const Picture> Picture::make(std::shared_ptr<const Bitmap> bitmap, Rect rect, Vec2 pivot) {
+  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
+      bitmap->rgba.size() != static_cast<size_t>(bitmap->width) * bitmap->height * 4)
+    return nullptr;
+  if (!(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= bitmap->width && rect.max.y <= bitmap->height &&
+        rect.width() > 0 && rect.height() > 0))
+    return nullptr;
+  auto p = std::make_shared<Picture>();
+  p->bitmap = std::move(bitmap);
+  p->rect = rect;
+  p->pivot = pivot;
+  return p;
+}
+
 void Image::set_fill_amount(float f) {
   fill_amount_ = std::isnan(f) ? 0.f : std::clamp(f, 0.f, 1.f);
+}
+
+TextAlign Label::shown_alignment() const {
+  if (!right_to_left || align_column(alignment) == 1) return alignment;
+  const int a = static_cast<int>(alignment);
+  return static_cast<TextAlign>(a - align_column(alignment) + (2 - align_column(alignment)));
 }
 
 }  // namespace sc

@@ -1,9 +1,12 @@
 #pragma once
 // What an interface object shows: a label (text) or an image (a picture or a plain rectangle).
 // Both are data only; the renderer draws them from the draw list (ui.h).
+#include <memory>
 #include <string>
 
+#include "engine/base/bitmap.h"
 #include "engine/core/object.h"
+#include "engine/ui/canvas.h"
 
 namespace sc {
 
@@ -39,6 +42,14 @@ class Label : public Component {
   std::string font;
   // Text does not catch the pointer unless asked to.
   bool raycast_target = false;
+  // The text reads right to left: an alignment to the left or to the right is drawn mirrored.
+  bool right_to_left = false;
+  // A text too wide for the rectangle (or of several lines and too tall) is drawn smaller until it
+  // fits: texts of other languages run longer than the one a layout was made for.
+  bool shrink_to_fit = false;
+
+  // The alignment as drawn (mirrored for right-to-left text).
+  TextAlign shown_alignment() const;
 
   // The text as shown.
   const std::string& text() const { return text_; }
@@ -52,6 +63,21 @@ class Label : public Component {
   std::string text_;
 };
 
+// A picture made at run time from pixels in memory (a downloaded one): the part of the bitmap it
+// shows, in the bitmap's pixels counted from its lower-left corner, and its pivot as a fraction of
+// that part.
+struct Picture {
+  std::shared_ptr<const Bitmap> bitmap;
+  Rect rect;
+  Vec2 pivot{0.5f, 0.5f};
+
+  float width() const { return rect.width(); }
+  float height() const { return rect.height(); }
+  // A picture of that part of the bitmap; null when the bitmap is empty or its pixels do not add
+  // up, or when the rectangle is empty or reaches outside it.
+  static std::shared_ptr<const Picture> make(std::shared_ptr<const Bitmap> bitmap, Rect rect, Vec2 pivot);
+};
+
 // A picture or a plain coloured rectangle, optionally filled only in part (gauges, timers).
 class Image : public Component {
  public:
@@ -60,6 +86,8 @@ class Image : public Component {
 
   // A file under content/textures without its extension; empty: a plain rectangle.
   std::string sprite;
+  // A picture made at run time; when set it is shown instead of `sprite`.
+  std::shared_ptr<const Picture> picture;
   // Tint of the picture (the colour of a plain rectangle); its alpha is the image's opacity.
   Color color{1, 1, 1, 1};
   // A FillMethod; kSimple ignores the fill amount.

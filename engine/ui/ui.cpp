@@ -26,6 +26,8 @@ void register_ui_components() {
         .field("alignment", &Label::alignment)
         .field("font", &Label::font)
         .field("raycast_target", &Label::raycast_target)
+        .field("right_to_left", &Label::right_to_left)
+        .field("shrink_to_fit", &Label::shrink_to_fit)
         .method("set_text", &Label::set_text);
   });
   register_component<Image>("Image", [](TypeBuilder<Image>& b) {
@@ -53,6 +55,8 @@ void register_ui_components() {
         .field("value", &Slider::value_)
         .field("whole_numbers", &Slider::whole_numbers)
         .field("on_value_changed", &Slider::on_value_changed)
+        .field("fill_rect", &Slider::fill_rect)
+        .field("handle_rect", &Slider::handle_rect)
         .method("set_value", &Slider::set_value);
   });
 }
@@ -203,6 +207,25 @@ std::string press_object(Object* obj) {
   return b->click() ? std::string() : "the button of \"" + obj->name + "\" did not take the click";
 }
 
+namespace {
+std::string path_of(const Object* o) {
+  std::string p = o->name;
+  for (const Object* up = o->parent(); up; up = up->parent()) p = up->name + "/" + p;
+  return p;
+}
+}  // namespace
+
+std::string pointer_reaches(World& world, Vec2 window, const Button* button) {
+  const Object* obj = button->object();
+  const Vec2 c = window_rect(obj, window).center();
+  if (c.x < 0 || c.y < 0 || c.x >= window.x || c.y >= window.y)
+    return "the middle of \"" + path_of(obj) + "\" lies outside the window";
+  UiHit hit = ui_pick(world, window, c);
+  if (hit.button == button) return {};
+  if (!hit.object) return "nothing a pointer can reach is drawn at the middle of \"" + path_of(obj) + "\"";
+  return "\"" + path_of(obj) + "\" is covered by \"" + path_of(hit.object) + "\"";
+}
+
 // ---------------------------------------------------------------- the system
 
 UiSystem::UiSystem(World& world) : world_(world) {
@@ -230,8 +253,18 @@ void UiSystem::drag(Slider* s, Vec2 p) {
 
 void UiSystem::frame_begin() {
   const Input& in = world_.input();
-  bool down = in.pointer_down;
-  Vec2 p = in.pointer;
+  // Every press and release of the frame, in order: a click faster than a frame still clicks.
+  for (const Input::PointerEvent& e : in.pointer_events()) {
+    bool down = was_down_;
+    if (e.action == Input::PointerAction::kDown) down = true;
+    if (e.action == Input::PointerAction::kUp) down = false;
+    pointer(down, e.at);
+  }
+  // The state set without an event (tests and tools that write it directly) counts as one.
+  if (in.pointer_down != was_down_ || (was_down_ && in.pointer_events().empty())) pointer(in.pointer_down, in.pointer);
+}
+
+void UiSystem::pointer(bool down, Vec2 p) {
   if (down && !was_down_) {
     UiHit hit = ui_pick(world_, window_, p);
     if (hit.button && hit.button->clickable()) {
@@ -244,7 +277,8 @@ void UiSystem::frame_begin() {
   } else if (down && was_down_) {
     if (Slider* s = dragging_.get()) drag(s, p);
     if (Button* b = pressed_.get()) b->pressed_ = hit_test(p) == b;
-  } else if (!down && was_down_) {
+  }
+  if (!down && was_down_) {
     if (Button* b = pressed_.get()) {
       b->pressed_ = false;
       if (hit_test(p) == b) b->click();

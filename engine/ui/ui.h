@@ -57,10 +57,15 @@ Label* find_label(const Object* root, std::string_view text);
 // Clicks the object's button by the same path as a pointer release; returns an empty string
 // when it was clicked, else why not (no button, hidden, not interactable, disabled).
 std::string press_object(Object* obj);
+// Whether a pointer at the centre of the button's rectangle reaches it: empty when it does,
+// else what stops it ("covered by \"Canvas/Dialog\"", or that the point is outside the window
+// or on a canvas that is not drawn).
+std::string pointer_reaches(World& world, Vec2 window, const Button* button);
 
-// Routes the pointer (mouse or touch, in window pixels) to buttons and sliders once a frame.
-// A button is pressed when the pointer goes down on it and clicked when the pointer comes up
-// over that same button; a slider follows the pointer from a press on it until release.
+// Routes the pointer (mouse or touch, in window pixels) to buttons and sliders once a frame,
+// event by event. A button is pressed when the pointer goes down on it and clicked when the
+// pointer comes up over that same button, even when both happen inside one frame; a slider
+// follows the pointer from a press on it until release.
 class UiSystem : public System {
  public:
   // Joins the world's frame; leaves it again when destroyed (the world must outlive it).
@@ -72,7 +77,7 @@ class UiSystem : public System {
   void set_window_size(int w, int h) { window_ = {static_cast<float>(w), static_cast<float>(h)}; }
   Vec2 window_size() const { return window_; }
 
-  // Takes this frame's pointer state: press, drag, release.
+  // Takes this frame's pointer events in order: press, drag, release.
   void frame_begin() override;
 
   // The button that a click at this window point would reach; null when none would.
@@ -86,6 +91,8 @@ class UiSystem : public System {
 
  private:
   void drag(Slider* s, Vec2 p);
+  // One pointer state: down or up at a window point.
+  void pointer(bool down, Vec2 p);
 
   World& world_;
   Vec2 window_{1280, 720};

@@ -54,6 +54,9 @@ class Game_Controller : public Singleton<Game_Controller> {
   int default_gun = 1;
   int active_Car_no = 0;
   int active_weapon_no = 0;
+  // The menus lead to a hunt level (the picked animal's, as selected_Level) rather than a
+  // mission's: set by the animal picker, cleared by level selection.
+  bool is_Hunt = false;
   sc::Ref<GamePlayCanvasPanel> ref_GamePlayCanvas;
 
   // Saved "UnlockedMissions", 1 when absent.

@@ -10,7 +10,7 @@ namespace game {
 void on_car_crash(sc::Object* car) {
   Player_Handler* ph = car ? car->get_component<Player_Handler>() : nullptr;
   if (!ph || ph->health_Bar_value > 0) return;
-  if (Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get()) so->is_game_failed = true;
+  if (Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get()) so->fail(FailReason::kWrecked);
 }
 
 }  // namespace game

@@ -43,7 +43,7 @@ void set_shown(sc::Object* o, bool shown) {
 }  // namespace
 
 // Joins the world's frame after the backend and the interface, so it sees the pointer they have
-// just read and writes the axes before the physics steps read them.
+// just read and writes its source before the input step combines the axes.
 class Drive_Controls::Pump : public sc::System {
  public:
   explicit Pump(Drive_Controls& owner) : owner_(owner) { sc::world().add_system(this); }
@@ -148,25 +148,16 @@ float Drive_Controls::pointer_angle(sc::Vec2 window, sc::Vec2 point, bool* near_
 }
 
 void Drive_Controls::write(Control c) {
-  sc::Input& in = sc::world().input();
+  sc::Input::Drive d;
   switch (c) {
-    case Control::kWheel: in.steer = steer_for_angle(wheel_angle_, max_wheel_angle); break;
-    case Control::kLeft: in.steer = -1; break;
-    case Control::kRight: in.steer = 1; break;
-    case Control::kGas: in.throttle = 1; break;
-    case Control::kBrake: in.brake = 1; break;
+    case Control::kWheel: d.steer = steer_for_angle(wheel_angle_, max_wheel_angle); break;
+    case Control::kLeft: d.steer = -1; break;
+    case Control::kRight: d.steer = 1; break;
+    case Control::kGas: d.throttle = 1; break;
+    case Control::kBrake: d.brake = 1; break;
     case Control::kNone: break;
   }
-}
-
-void Drive_Controls::release(Control c) {
-  sc::Input& in = sc::world().input();
-  switch (c) {
-    case Control::kWheel: case Control::kLeft: case Control::kRight: in.steer = 0; break;
-    case Control::kGas: in.throttle = 0; break;
-    case Control::kBrake: in.brake = 0; break;
-    case Control::kNone: break;
-  }
+  sc::world().input().set_drive(sc::Input::DriveSource::kScreen, d);
 }
 
 void Drive_Controls::step(sc::Vec2 window, float dt) {
@@ -200,9 +191,7 @@ void Drive_Controls::step(sc::Vec2 window, float dt) {
 
   // Once taken, the wheel keeps the pointer until it lifts; the pedals and buttons follow it,
   // so a finger can slide from brake to gas.
-  Control now = grabbed_ ? Control::kWheel : (under == Control::kWheel ? Control::kNone : under);
-  if (now != held_) release(held_);
-  held_ = now;
+  held_ = grabbed_ ? Control::kWheel : (under == Control::kWheel ? Control::kNone : under);
   write(held_);
 
   show_wheel();
@@ -245,8 +234,8 @@ void Drive_Controls::show_tilt() {
 
 void Drive_Controls::on_disable() {
   // Hidden mid-press (a dialog took over the canvas): let go of what is held.
-  release(held_);
   held_ = Control::kNone;
+  write(held_);
   grabbed_ = false;
   was_down_ = false;
   show_held();

@@ -2,13 +2,11 @@
 // The on-screen driving controls of a level: a steering wheel that is dragged, a tilt indicator,
 // left and right buttons, and the gas and brake pedals, shown by the steering mode in force.
 //
-// They feed the same driving axes as the keyboard, the gamepad and a playtest's drive command,
-// but only while the pointer is actually on one of them: a control that lets go sets what it
-// wrote back to 0 once, and from then on the axes belong to the other inputs again.
+// They are the on-screen source of the driving axes, added to the keyboard, the gamepad and a
+// playtest's drive command by the input step; the source holds only what the pointer holds now.
 //
 // The pointer is read once a frame after the backend has polled the window and before the
-// physics steps, so the car sees a held pedal in the same frame; the backend rewrites the axes
-// from the keys every frame, so reading later would lose them.
+// input step, so the car sees a held pedal in the same frame.
 #include <functional>
 #include <memory>
 
@@ -67,8 +65,8 @@ class Drive_Controls : public sc::Component {
   void show_mode();
   Control control_at(sc::Vec2 window, sc::Vec2 point) const;
   float pointer_angle(sc::Vec2 window, sc::Vec2 point, bool* near_hub) const;
+  // The on-screen source for what the pointer holds.
   void write(Control c);
-  void release(Control c);
   void show_wheel();
   void show_tilt();
   void show_held();

@@ -32,7 +32,7 @@ void Level_Meta::counter_me() {
 
 void Level_Meta::update() {
   if (ref_level_Info.ref_basic_Time <= 0) {
-    if (Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get()) so->is_game_failed = true;
+    if (Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get()) so->fail(FailReason::kTimeUp);
     return;
   }
   if (!canStartTimer) return;

@@ -81,6 +81,9 @@ void Player_Handler::update() {
   } else if (!is_passenger_in && !dont_LookAt && passengers_waiting()) {
     FindPassenger(transform().position(), 10000);
     show_distance();
+  } else if (!is_passenger_in && !passengers_waiting()) {
+    // Nobody left to guide to: no distance rather than the last one, or 0.
+    if (sc::Label* l = ref_Player_distance_text.get(); l && !l->text().empty()) l->set_text("");
   }
   if (sc::Image* h = Health_Image.get()) h->set_fill_amount(health_Bar_value);
   if (sc::Object* d = dashboard.get()) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
+#include "engine/locale/localisation.h"
 #include "engine/store/prefs.h"
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
@@ -9,6 +10,18 @@
 #include "game/level/player_handler.h"
 
 namespace game {
+
+const char* fail_reason_key(FailReason reason) {
+  switch (reason) {
+    case FailReason::kOutOfFuel: return "key_fail_fuel";
+    case FailReason::kTimeUp: return "key_fail_time";
+    case FailReason::kFellOff: return "key_fail_fell";
+    case FailReason::kWrecked: return "key_fail_wrecked";
+    case FailReason::kBlast: return "key_fail_blast";
+    case FailReason::kUnknown: break;
+  }
+  return "";
+}
 
 void Scene_Organiser::awake() {
   MyHelper::Create<ADSS>();
@@ -52,18 +65,23 @@ void Scene_Organiser::start() {
   Call_Cash_Anim();
   if (driven) {
     driven->set_active(true);
-    // A taxi level waits for its first passenger whatever the car's scene value says.
-    if (total_Passengers > 0)
-      if (auto* ph = driven->get_component<Player_Handler>()) ph->is_passenger_in = true;
+    // A taxi level waits for its first passenger whatever the car's scene value says; a stunt
+    // level carries nobody, whatever the car's value (one car serves both kinds of level in a
+    // mixed mission), so it has no distance to show.
+    if (auto* ph = driven->get_component<Player_Handler>()) ph->is_passenger_in = total_Passengers > 0;
   }
 }
 
 void Scene_Organiser::update() {
+  // On the way out nothing may stop the clock again: the next scene would start at scale 0.
+  if (leaving_) return;
+  pause_key();
   if (is_game_failed && !is_AD) {
     request_advert();
     // A completion raised in this same frame has already shown its dialog: the failure wins.
     show(Game_Completed, false);
     show(Game_Failed, true);
+    show_fail_reason();
     sc::time::set_scale(0);
     is_AD = true;
   }
@@ -73,6 +91,37 @@ void Scene_Organiser::update() {
     sc::time::set_scale(0);
     is_AD = true;
   }
+}
+
+void Scene_Organiser::pause_key() {
+  const sc::Input& in = sc::world().input();
+  if (!in.back_pressed() && !in.key_pressed("start")) return;
+  // A result dialog is the end of the level: only its own buttons lead on from it.
+  if (is_AD || is_game_completed || is_game_failed) return;
+  sc::Object* paused = Game_Paused.get();
+  if (paused && paused->active_self())
+    Game_Dialouge("Resume");
+  else
+    Game_Dialouge("Pause");
+}
+
+void Scene_Organiser::fail(FailReason reason) {
+  if (!is_game_failed && fail_reason_ == FailReason::kUnknown) fail_reason_ = reason;
+  is_game_failed = true;
+}
+
+void Scene_Organiser::show_fail_reason() {
+  sc::Object* dialog = Game_Failed.get();
+  sc::Object* line = dialog ? dialog->find_descendant("Fail_Reason") : nullptr;
+  auto* label = line ? line->get_component<sc::Label>() : nullptr;
+  if (!label) return;
+  const char* key = fail_reason_key(fail_reason_);
+  label->set_text(*key ? sc::tr(key) : std::string());
+}
+
+void Scene_Organiser::leave() {
+  leaving_ = true;
+  sc::time::set_scale(1);
 }
 
 void Scene_Organiser::request_advert() {
@@ -115,6 +164,9 @@ void Scene_Organiser::Call_Cash_Anim() {
 }
 
 void Scene_Organiser::gameovercalled() {
+  // A parking finish in the last frame before the scene goes (Home pressed on the pause dialog
+  // as the count ran out) neither stops time nor counts.
+  if (leaving_) return;
   sc::time::set_scale(0);
   is_game_completed = true;
   show(Game_Completed, true);
@@ -145,24 +197,25 @@ void Scene_Organiser::step_to_next_level() {
 void Scene_Organiser::nextforgamecomplete() {
   step_to_next_level();
   sc::world().load_scene(sc::world().active_scene_name());
-  sc::time::set_scale(1);
+  leave();
 }
 
 void Scene_Organiser::Game_Dialouge(std::string button_Name) {
   if (button_Name == "Home") {
-    sc::time::set_scale(1);
+    leave();
     DeActiveDialouge();
     show(loading_Screen, true);
     sc::world().load_scene("Main_Menu");
   } else if (button_Name == "Restart") {
     show(loading_Screen, true);
-    sc::time::set_scale(1);
+    leave();
     DeActiveDialouge();
     sc::world().load_scene("NewGame");
   } else if (button_Name == "Resume") {
     sc::time::set_scale(1);
     DeActiveDialouge();
   } else if (button_Name == "Pause") {
+    if (leaving_) return;
     request_advert();
     sc::time::set_scale(0);
     show(Game_Paused, true);
@@ -173,7 +226,7 @@ void Scene_Organiser::Game_Dialouge(std::string button_Name) {
     show(loading_Screen, true);
     step_to_next_level();
     sc::world().load_scene(sc::world().active_scene_name());
-    sc::time::set_scale(1);
+    leave();
   }
 }
 

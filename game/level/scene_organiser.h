@@ -11,6 +11,11 @@
 
 namespace game {
 
+// Why a level failed, for the failed dialog.
+enum class FailReason { kUnknown, kOutOfFuel, kTimeUp, kFellOff, kWrecked, kBlast };
+// The text key of a reason ("key_fail_fuel" ...); empty for kUnknown.
+const char* fail_reason_key(FailReason reason);
+
 class Scene_Organiser : public sc::Component {
  public:
   sc::Ref<Mission_Organiser> ref_mission_organiser;
@@ -65,6 +70,14 @@ class Scene_Organiser : public sc::Component {
   // The car object at `index`, or null.
   sc::Object* car(int index) const;
 
+  // Fails the level (sets is_game_failed) and keeps the first reason given, which the failed
+  // dialog shows. Setting is_game_failed directly fails it without a reason.
+  void fail(FailReason reason);
+  FailReason fail_reason() const { return fail_reason_; }
+  // The player has left the level (Home, Restart, next level): nothing raises a dialog or stops
+  // time any more, so the way out keeps time running whatever fires in its last frame.
+  bool leaving() const { return leaving_; }
+
  private:
   // Raises selected_Level for a next-level button, unless this scene's completion already did.
   void step_to_next_level();
@@ -72,6 +85,12 @@ class Scene_Organiser : public sc::Component {
   void show(const sc::Ref<sc::Object>& o, bool on);
   // Set by gameovercalled: the saved progress and selected_Level already moved on.
   bool completion_raised_level_ = false;
+  // Escape (the back key) or a gamepad's start button: pause, or resume from the pause dialog.
+  void pause_key();
+  void show_fail_reason();
+  void leave();
+  FailReason fail_reason_ = FailReason::kUnknown;
+  bool leaving_ = false;
 };
 
 void register_scene_organiser();

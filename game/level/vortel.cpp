@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/world.h"
+#include "engine/locale/localisation.h"
 #include "engine/physics/physics.h"
 #include "game/audio/sound_controller.h"
 #include "game/core/constants.h"
@@ -39,11 +40,12 @@ Scene_Organiser* Vortel::organiser() const {
   return Game_Controller::Instance()->ref_Scene_Organiser.get();
 }
 
-void Vortel::fail() {
-  if (Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get()) so->is_game_failed = true;
+void Vortel::fail(FailReason reason) {
+  if (Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get()) so->fail(reason);
 }
 
 void Vortel::start() {
+  if (sc::Object* h = sc::world().find_path("Park_Hint")) parking_hint_ = h->get_component<sc::Label>();
   ref_Audio_Clip_gameplay = object()->get_component<sc::AudioSource>();
   starttime = true;
   if (sc::Object* cb = CoinsBar.get()) cb->set_active(false);
@@ -73,13 +75,27 @@ sc::Routine Vortel::CountDown() {
 void Vortel::update() {
   Fuelfull();
   Coinstime();
+  show_parking_hint();
+}
+
+void Vortel::show_parking_hint() {
+  sc::Label* hint = parking_hint_.get();
+  if (!hint) return;
+  Scene_Organiser* so = organiser();
+  const bool on = fares_left_seen_ && so && so->total_Passengers > 0 && !so->leaving();
+  if (on) {
+    std::string text = sc::tr("key_park_hint");
+    if (auto at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(so->total_Passengers));
+    if (hint->text() != text) hint->set_text(text);
+  }
+  if (hint->object()->active_self() != on) hint->object()->set_active(on);
 }
 
 void Vortel::Fuelfull() {
   if (b != 0) return;
   FuelLeft -= sc::time::delta();
   set_gauge(FuelBar, FuelLeft / 40);
-  if (FuelLeft < 0) fail();
+  if (FuelLeft < 0) fail(FailReason::kOutOfFuel);
 }
 
 void Vortel::Coinstime() {
@@ -106,13 +122,19 @@ void Vortel::ResetFuel() {
 
 void Vortel::park() {
   if (a != 0 || parked_) return;
+  Scene_Organiser* so = organiser();
+  // The player has already left (Home in this frame): the finish no longer counts.
+  if (so && so->leaving()) return;
   // A taxi level's parking is its finish once every passenger has been delivered, not before.
-  if (Scene_Organiser* so = organiser(); so && so->total_Passengers > 0) return;
+  if (so && so->total_Passengers > 0) {
+    fares_left_seen_ = true;
+    return;
+  }
   timeLeft -= sc::time::delta();
   set_gauge(timerBar, timeLeft * 0.25f);
   if (timeLeft < 0) {
     parked_ = true;
-    if (Scene_Organiser* so = organiser()) {
+    if (so) {
       so->gameovercalled();
       so->add_Cashh(50);
     }
@@ -121,6 +143,7 @@ void Vortel::park() {
 
 void Vortel::fixed_update() {
   parked_this_step_ = false;
+  fares_left_seen_ = false;
   // A car rests on its wheels' suspension rays, so its body never touches a ground it lands on
   // upright: what lies just below the car counts as touched too.
   auto* rb = object()->get_component<sc::Rigidbody>();
@@ -130,7 +153,7 @@ void Vortel::fixed_update() {
   sc::RaycastHit hit;
   if (phys->raycast(transform().position() + up * kUnderBody, -up, kGroundReach, &hit) && hit.collider &&
       hit.collider->object()->tag == "BottomCollider")
-    fail();
+    fail(FailReason::kFellOff);
 }
 
 void Vortel::on_trigger_stay(sc::Collider& other) {
@@ -144,7 +167,7 @@ void Vortel::on_trigger_exit(sc::Collider& other) {
 }
 
 void Vortel::on_collision_enter(const sc::Collision& c) {
-  if (c.collider && c.collider->object()->tag == "BottomCollider") fail();
+  if (c.collider && c.collider->object()->tag == "BottomCollider") fail(FailReason::kFellOff);
 }
 
 void Vortel::start_section(const StuntSection& s, sc::Object* section_object) {
@@ -217,7 +240,8 @@ void parkVortel::on_trigger_exit(sc::Collider& other) {
 
 void wheelcollidercheck::on_trigger_enter(sc::Collider& other) {
   if (other.object()->tag != "Player") return;
-  if (Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get()) so->is_game_failed = true;
+  // The fail zones lie where the car has left the track.
+  if (Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get()) so->fail(FailReason::kFellOff);
   if (auto* box = object()->get_component<sc::BoxCollider>()) box->set_trigger(false);
 }
 

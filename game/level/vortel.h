@@ -17,6 +17,7 @@ struct Collision;
 namespace game {
 
 class Scene_Organiser;
+enum class FailReason;
 class Player_Handler;
 
 // One stunt section as the track is built: the turn of its object and where the circling camera
@@ -76,7 +77,7 @@ class Vortel : public sc::Component {
 
  private:
   Scene_Organiser* organiser() const;
-  void fail();
+  void fail(FailReason reason);
   void start_section(const StuntSection& s, sc::Object* section_object);
   // Set once parking has completed the level: later steps of the same frame do not complete it
   // a second time.
@@ -84,6 +85,11 @@ class Vortel : public sc::Component {
   // The car's body and its pick-up trigger both stay in a zone: one physics step is one step
   // of parking, however many of the car's colliders report it.
   bool parked_this_step_ = false;
+  // In the parking zone in the last physics step while fares were still to be delivered: the
+  // hint that parking waits for them shows meanwhile.
+  bool fares_left_seen_ = false;
+  void show_parking_hint();
+  sc::Ref<sc::Label> parking_hint_;
 };
 
 class parkVortel : public sc::Component {

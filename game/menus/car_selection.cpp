@@ -109,8 +109,18 @@ static void point_buy_button_at(int car) {
   UIScreens* ui = UIScreens::Ins.get();
   if (!ui) return;
   ui->CurrentCarIndex = car;
-  const int price = car < static_cast<int>(ui->carPrice.size()) ? ui->carPrice[car] : 0;
+  const int price = car >= 0 && car < static_cast<int>(ui->carPrice.size()) ? ui->carPrice[car] : 0;
   ChangeBuyBtnText(MyHelper::GetBuyCar(car), price);
+}
+
+void ShowBuyBtnForCurrentCar() {
+  if (UIScreens* ui = UIScreens::Ins.get()) point_buy_button_at(ui->CurrentCarIndex);
+}
+
+void car_selection_Handler::on_disable() {
+  if (object()->pending_destroy()) return;  // the menu scene is going
+  if (UIScreens* ui = UIScreens::Ins.get())
+    if (sc::Button* b = ui->BuyBtnNew.get()) b->object()->set_active(false);
 }
 
 void car_selection_Handler::next_button() {
@@ -170,6 +180,12 @@ void car_selection_Handler::other_buttons_Clicks(std::string btn_name) {
   } else if (btn_name == "Video") {
     menu_show(Video_Dialouge, true);
   } else if (btn_name == "Play") {
+    if (Game_Controller::Instance()->is_Hunt) {
+      // Here the hunt level of the picked animal starts (scene "Hunt" at selected_Level) once
+      // the hunt is built; until then the garage says so and stays.
+      menu_show(hunt_Notice, true);
+      return;
+    }
     show_model(current_Car, false);
     menu_show(ramp, false);
     menu_show(newlight, false);

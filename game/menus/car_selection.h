@@ -18,6 +18,9 @@ class Store_Inventroy;
 std::string buy_button_label(bool is_garage, bool is_buy, int price);
 // Sets the label and clickability of the shop buy button of the live screen manager.
 void ChangeBuyBtnText(bool isBuy, int price);
+// The buy button's label and clickability for the car it acts on (UIScreens.CurrentCarIndex) in
+// the current mode, so it is never a blank box when the car screen opens.
+void ShowBuyBtnForCurrentCar();
 
 // One car of the car screen; its id is its position in the list.
 struct car_Details {
@@ -49,10 +52,15 @@ class car_selection_Handler : public sc::Component {
   sc::Ref<sc::Object> Video_Btn;  // wired, unused
   sc::Ref<sc::Object> Video_Dialouge;
   sc::Ref<sc::Object> loadingScreen;
+  // Says that the hunt is not in the game yet (Play in the hunt's garage).
+  sc::Ref<sc::Object> hunt_Notice;
 
   void start() override;
   // Play and Buy follow the play mode and the name key of the shown car.
   void update() override;
+  // The top bar's buy button belongs to this screen: it goes when the screen goes, whichever
+  // way the player left (Back, the back key, a screen request).
+  void on_disable() override;
 
   // A tile was pressed: show that car; it is driven only when really owned, else car 0.
   void click_Car(int carno);

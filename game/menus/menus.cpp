@@ -2,13 +2,135 @@
 
 #include "engine/core/types.h"
 #include "game/menus/car_selection.h"
+#include "game/menus/daily_reward.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/selection.h"
+#include "game/menus/settings_exit.h"
 #include "game/menus/store_inventory.h"
+#include "game/menus/store_screens.h"
 #include "game/menus/top_bar.h"
 #include "game/menus/ui_screens.h"
+#include "game/menus/weapons_animals.h"
 
 namespace game {
+
+// Settings and exit, the daily bonus, the item store, weapons and animals.
+static void register_menus_part_two() {
+  using SS = Setting_Screen;
+  sc::register_component<SS>("Setting_Screen", [](sc::TypeBuilder<SS>& b) {
+    b.field("Sound_btn", &SS::Sound_btn)
+        .field("Music_btn", &SS::Music_btn)
+        .field("OnSprite", &SS::OnSprite)
+        .field("OffSprite", &SS::OffSprite)
+        .field("sensitivity_Slider", &SS::sensitivity_Slider)
+        .field("enable", &SS::enable)
+        .method("ChangeSprite", &SS::ChangeSprite)
+        .method("Set_Sensitivity", &SS::Set_Sensitivity)
+        .method("ButtonClicked", &SS::ButtonClicked);
+  });
+  using E = Exit_Screen;
+  sc::register_component<E>("Exit_Screen", [](sc::TypeBuilder<E>& b) {
+    b.field("ref_Hot_Games", &E::ref_Hot_Games)
+        .method("Set_Images", &E::Set_Images)
+        .method("ButtonClicked", &E::ButtonClicked)
+        .method("BaiscButton", &E::BaiscButton);
+  });
+
+  using D = Daily_Reward;
+  sc::register_component<D>("Daily_Reward", [](sc::TypeBuilder<D>& b) {
+    b.field("Daily_Reward_Button", &D::Daily_Reward_Button)
+        .field("Daily_Bonus_Dialouge", &D::Daily_Bonus_Dialouge)
+        .field("Reward_Dialouge", &D::Reward_Dialouge)
+        .field("Congrats_Reward_Text_Heading", &D::Congrats_Reward_Text_Heading)
+        .field("Congrats_Reward_Text_Description", &D::Congrats_Reward_Text_Description)
+        .field("Failed_Reward_Text_Heading", &D::Failed_Reward_Text_Heading)
+        .field("Failed_Reward_Text_Description", &D::Failed_Reward_Text_Description)
+        .field("Reward_Image", &D::Reward_Image)
+        .field("remaining_Time", &D::remaining_Time)
+        .field("claim_reward_text", &D::claim_reward_text)
+        .field("timer_text", &D::timer_text)
+        .field("ref_Get_Daily_Bonus", &D::ref_Get_Daily_Bonus)
+        .method("StartCounter", &D::StartCounter)
+        .method("ButtonId", &D::ButtonId)
+        .method("ButtonClicked", &D::ButtonClicked)
+        .method("Set_Reward_Item", &D::Set_Reward_Item)
+        .method("ref_OpenPoPUP", &D::ref_OpenPoPUP);
+  });
+
+  using St = Store_ScreenUI;
+  sc::register_component<St>("Store_ScreenUI", [](sc::TypeBuilder<St>& b) {
+    b.field("ref_Btns", &St::ref_Btns)
+        .field("ref_Pannles", &St::ref_Pannles)
+        .field("Video_Dialouge", &St::Video_Dialouge)
+        .field("congrats_Dialouge_Btns", &St::congrats_Dialouge_Btns)
+        .field("not_Enough_Cash_Dialouge_Btns", &St::not_Enough_Cash_Dialouge_Btns)
+        .field("videoBtn", &St::videoBtn)
+        .field("IsPurchaseSuccessDialouge", &St::IsPurchaseSuccessDialouge)
+        .field("currentpannel", &St::currentpannel)
+        .field("previouspannel", &St::previouspannel)
+        .field("Continue_Btn", &St::Continue_Btn)
+        .field("LoadingScreen", &St::LoadingScreen)
+        .method("ButtonClicked", &St::ButtonClicked)
+        .method("SubItemClicked", &St::SubItemClicked)
+        .method("BasicButtonClicked", &St::BasicButtonClicked)
+        .method("popUP_Status", &St::popUP_Status)
+        .method("continueBtn", &St::continueBtn)
+        .method("ChangePannel", &St::ChangePannel);
+  });
+  using Se = Store_Selection_Handler;
+  sc::register_component<Se>("Store_Selection_Handler", [](sc::TypeBuilder<Se>& b) {
+    b.field("Object_name", &Se::Object_name)
+        .field("Object_Image", &Se::Object_Image)
+        .field("Buy_Objects", &Se::Buy_Objects)
+        .field("object_price", &Se::object_price)
+        .field("temp_weapon_no", &Se::temp_weapon_no)
+        .field("temp_medikit_no", &Se::temp_medikit_no)
+        .field("isweaponactive", &Se::isweaponactive)
+        .field("ref_store_Setting", &Se::ref_store_Setting)
+        .field("Continue_Btn", &Se::Continue_Btn)
+        .field("ref_weapons_Details", &Se::ref_weapons_Details)
+        .field("ref_Medikit_Details", &Se::ref_Medikit_Details)
+        .field("previous_medikit", &Se::previous_medikit)
+        .field("current_medikit", &Se::current_medikit)
+        .field("ref_buy_Popup", &Se::ref_buy_Popup)
+        .field("ref_fail_buy_Popup", &Se::ref_fail_buy_Popup)
+        .field("ref_comp_buy_Popup", &Se::ref_comp_buy_Popup)
+        .method("Clicks_Handler", &Se::Clicks_Handler)
+        .method("Click_weapon", &Se::Click_weapon)
+        .method("click_Medikit", &Se::click_Medikit)
+        .method("Basic_Store_Settings", &Se::Basic_Store_Settings)
+        .method("Buy_Click", &Se::Buy_Click);
+  });
+
+  using W = Weapons_Screen;
+  sc::register_component<W>("Weapons_Screen", [](sc::TypeBuilder<W>& b) {
+    b.field("ref_Weapons_Meta", &W::ref_Weapons_Meta)
+        .field("IsPurchaseSuccesDialouge", &W::IsPurchaseSuccesDialouge)
+        .field("DialougeHeadingText", &W::DialougeHeadingText)
+        .field("DialougeDescriptionText", &W::DialougeDescriptionText)
+        .method("ButtonClicked", &W::ButtonClicked)
+        .method("BasicButtonClicked", &W::BasicButtonClicked)
+        .method("Set_Weapons", &W::Set_Weapons);
+  });
+  using CW = Change_Weapons_Button;
+  sc::register_component<CW>("Change_Weapons_Button", [](sc::TypeBuilder<CW>& b) {
+    b.field("weapons_Buttons", &CW::weapons_Buttons)
+        .field("btn_index", &CW::btn_index)
+        .method("Next_button", &CW::Next_button)
+        .method("Back_button", &CW::Back_button);
+  });
+  using A = Animal_Selection_Handler;
+  sc::register_component<A>("Animal_Selection_Handler", [](sc::TypeBuilder<A>& b) {
+    b.field("pre_level_Cliked", &A::pre_level_Cliked)
+        .field("current_level_Cliked", &A::current_level_Cliked)
+        .field("animal_name", &A::animal_name)
+        .field("animal_Image", &A::animal_Image)
+        .field("Next_Btn", &A::Next_Btn)
+        .field("ref_Animals_Details", &A::ref_Animals_Details)
+        .method("Click_Animal", &A::Click_Animal)
+        .method("Next_Clicked", &A::Next_Clicked);
+  });
+}
 
 void register_menus() {
   sc::register_component<UIScreens>("UIScreens", [](sc::TypeBuilder<UIScreens>& b) {
@@ -53,7 +175,8 @@ void register_menus() {
         .method("ButtonClicked", &MainMenuUI::ButtonClicked)
         .method("show_MarketBanner", &MainMenuUI::show_MarketBanner)
         .method("ShowChart", &MainMenuUI::ShowChart)
-        .method("showInterstitail", &MainMenuUI::showInterstitail);
+        .method("showInterstitail", &MainMenuUI::showInterstitail)
+        .method("CheckForConnection", &MainMenuUI::start_CheckForConnection);
   });
 
   using L = Level_SelectionUI;
@@ -117,6 +240,7 @@ void register_menus() {
         .field("Video_Btn", &C::Video_Btn)
         .field("Video_Dialouge", &C::Video_Dialouge)
         .field("loadingScreen", &C::loadingScreen)
+        .field("hunt_Notice", &C::hunt_Notice)
         .method("click_Car", &C::click_Car)
         .method("next_button", &C::next_button)
         .method("previous_button", &C::previous_button)
@@ -166,6 +290,11 @@ void register_menus() {
   sc::register_component<MenuPanel>("MenuPanel", [](sc::TypeBuilder<MenuPanel>& b) {
     b.method("Open", &MenuPanel::Open).method("Close", &MenuPanel::Close);
   });
+  sc::register_component<MenuButton>("MenuButton", [](sc::TypeBuilder<MenuButton>& b) {
+    b.field("screen", &MenuButton::screen).field("open", &MenuButton::open).method("Click", &MenuButton::Click);
+  });
+
+  register_menus_part_two();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
+#include "game/menus/car_selection.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/store_inventory.h"
 #include "game/menus/top_bar.h"
@@ -90,7 +91,7 @@ void Level_SelectionUI::changeSprite(int levelno) {
   Game_Controller::Instance()->selected_Level = levelno;
 }
 
-void Level_SelectionUI::ButtonClicked(int levelNO) { start_routine(level_click(levelNO)); }
+void Level_SelectionUI::ButtonClicked(int levelNO) { start_button_routine(*this, level_click(levelNO)); }
 
 sc::Routine Level_SelectionUI::level_click(int levelNO) {
   menu_click_sound();
@@ -98,7 +99,7 @@ sc::Routine Level_SelectionUI::level_click(int levelNO) {
   changeSprite(levelNO);
 }
 
-void Level_SelectionUI::BasicButtonClick(std::string name) { start_routine(basic_click(std::move(name))); }
+void Level_SelectionUI::BasicButtonClick(std::string name) { start_button_routine(*this, basic_click(std::move(name))); }
 
 sc::Routine Level_SelectionUI::basic_click(std::string name) {
   menu_click_sound();
@@ -106,21 +107,9 @@ sc::Routine Level_SelectionUI::basic_click(std::string name) {
   if (name != "Next") co_return;
   menu_interstitial();
   Game_Controller* gc = Game_Controller::Instance();
-  if (UIScreens* ui = gc->ref_UIScreens.get()) {
-    if (sc::Button* buy = ui->BuyBtnNew.get()) {
-      buy->object()->set_active(true);
-      buy->interactable = false;
-    }
-    ui->isGarage = true;
-  }
-  menu_show(maincam, true);
-  menu_show(modelcam, false);
-  if (sc::Object* c = ref_canvas.get())
-    if (auto* canvas = c->get_component<sc::Canvas>()) {
-      canvas->camera = maincam.get();
-      canvas->set_render_mode(sc::Canvas::kCamera);
-    }
-  if (MainMenuUI* menu = gc->ref_MainMenuUI.get()) menu->isplaypressed = true;
+  gc->is_Hunt = false;  // the garage picks the car for a mission level
+  if (UIScreens* ui = gc->ref_UIScreens.get()) ui->enter_garage();
+  draw_car_screen(maincam, modelcam, ref_canvas);
   ActionHandler::setUIScreen(kCarScreen);
 }
 
@@ -144,7 +133,7 @@ void Mission_SelectionUI::start() {
   }
 }
 
-void Mission_SelectionUI::ButtonClicked(int missionNO) { start_routine(mission_click(missionNO)); }
+void Mission_SelectionUI::ButtonClicked(int missionNO) { start_button_routine(*this, mission_click(missionNO)); }
 
 sc::Routine Mission_SelectionUI::mission_click(int missionNO) {
   menu_click_sound();
@@ -185,32 +174,12 @@ void change_Mission_Sprites::start() {
 
 void change_Mission_Sprites::Next_button() {
   menu_click_sound();
-  const int n = static_cast<int>(mission_Sprites.size());
-  if (n == 0) return;
-  ++btn_index;
-  if (btn_index >= n) {
-    btn_index = 0;
-    menu_show(mission_Sprites[n - 1], false);
-    menu_show(mission_Sprites[0], true);
-  } else {
-    menu_show(mission_Sprites[btn_index], true);
-    menu_show(mission_Sprites[btn_index - 1], false);
-  }
+  carousel_move(mission_Sprites, btn_index, true);
 }
 
 void change_Mission_Sprites::Back_button() {
   menu_click_sound();
-  const int n = static_cast<int>(mission_Sprites.size());
-  if (n == 0) return;
-  --btn_index;
-  if (btn_index < 0) {
-    btn_index = n - 1;
-    menu_show(mission_Sprites[0], false);
-    menu_show(mission_Sprites[n - 1], true);
-  } else {
-    menu_show(mission_Sprites[btn_index + 1], false);
-    menu_show(mission_Sprites[btn_index], true);
-  }
+  carousel_move(mission_Sprites, btn_index, false);
 }
 
 }  // namespace game

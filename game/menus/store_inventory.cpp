@@ -101,6 +101,12 @@ void Inv::UpdateGunStatus() {
   }
 }
 
+const Inv::Inventory_subTypes* Inv::weapon(int i) const {
+  if (static_cast<int>(ref_Inventory_Types.size()) <= kWeapons) return nullptr;
+  auto& weapons = ref_Inventory_Types[kWeapons].ref_Inventory_Sub_Types;
+  return i >= 0 && i < static_cast<int>(weapons.size()) ? &weapons[i] : nullptr;
+}
+
 void Inv::ItemClicked(int Parent_Index, int Child_Index) {
   if (Parent_Index < 0 || Parent_Index >= static_cast<int>(ref_Inventory_Types.size())) return;
   Inventory_Types& type = ref_Inventory_Types[Parent_Index];

@@ -73,6 +73,9 @@ class Store_Inventroy : public sc::Component {
   // Buys item Child_Index of type Parent_Index.
   void ItemClicked(int Parent_Index, int Child_Index);
 
+  // Item i of the weapons type, null outside the catalogue.
+  const Inventory_subTypes* weapon(int i) const;
+
  private:
   void UpdateUI();
   void add_positive(const char* key, int value);

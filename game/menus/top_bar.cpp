@@ -1,6 +1,10 @@
 #include "game/menus/top_bar.h"
 
+#include "engine/base/log.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
+#include "engine/services/settings.h"
+#include "engine/services/web.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -9,6 +13,8 @@
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
 #include "game/host/adss.h"
+#include "game/host/web_banner.h"
+#include "game/menus/car_selection.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/ui_screens.h"
 
@@ -47,7 +53,7 @@ void TopBarUI::update() {
 
 void TopBarUI::ButtonClicked(std::string name) {
   if (Constants::isDialougeScreen) return;
-  start_routine(click(std::move(name)));
+  start_button_routine(*this, click(std::move(name)));
 }
 
 sc::Routine TopBarUI::click(std::string name) {
@@ -82,6 +88,9 @@ void TopBarUI::InitBuyBtn() {
   if (!ui) return;
   if (sc::Button* b = ui->BuyBtnNew.get()) b->object()->set_active(true);
   if (sc::Label* t = ui->BuyBtn_Text.get()) t->set_text("");
+  // An empty label leaves a blank box until the first Next or Previous: say at once what the
+  // button offers for the car it acts on.
+  ShowBuyBtnForCurrentCar();
 }
 
 void TopBarUI::ChangeButton() {
@@ -95,15 +104,18 @@ void TopBarUI::ChangeButton() {
   }
 }
 
-void TopBarUI::car_screen_drawing() {
+void draw_car_screen(const sc::Ref<sc::Object>& maincam, const sc::Ref<sc::Object>& modelcam,
+                     const sc::Ref<sc::Object>& canvas_obj) {
   menu_show(maincam, true);
   menu_show(modelcam, false);
-  if (sc::Object* c = ref_canvas.get())
+  if (sc::Object* c = canvas_obj.get())
     if (auto* canvas = c->get_component<sc::Canvas>()) {
       canvas->camera = maincam.get();
       canvas->set_render_mode(sc::Canvas::kCamera);
     }
 }
+
+void TopBarUI::car_screen_drawing() { draw_car_screen(maincam, modelcam, ref_canvas); }
 
 void TopBarUI::flat_drawing() {
   menu_show(maincam, false);
@@ -122,6 +134,7 @@ void MainMenuUI::start() {
   menu_show(SettingDialouge, false);
   menu_show(ExitDialouge, false);
   if (Sound_Controller* s = Sound_Controller::_instance.get()) s->Play_backGroundMusic();
+  start_CheckForConnection();
 }
 
 static TopBarUI* live_top_bar() {
@@ -148,7 +161,7 @@ void MainMenuUI::on_disable() {
 
 void MainMenuUI::ButtonClicked(std::string name) {
   menu_interstitial();
-  start_routine(click(std::move(name)));
+  start_button_routine(*this, click(std::move(name)));
 }
 
 sc::Routine MainMenuUI::click(std::string name) {
@@ -160,9 +173,24 @@ sc::Routine MainMenuUI::click(std::string name) {
   else if (name == "Exit") menu_show(ExitDialouge, true);
   else if (name == "Daily_Reward") menu_show(Daily_Panel, true);
   else if (name == "Language") ActionHandler::setUIScreen(kLanguageScreen);
+  // Beyond the first menu's table: the hunt starts at the animal picker.
+  else if (name == "Hunt") ActionHandler::setUIScreen(kAnimalScreen);
+  else if (name == "Weapons") ActionHandler::setUIScreen(kWeaponsScreen);
   // "MoreApps", "RateUs", "Game_Featured" and any other name: nothing.
 }
 
 void MainMenuUI::show_MarketBanner() { menu_show(ref_MarkeringBanner, true); }
+
+sc::Routine MainMenuUI::CheckForConnection() {
+  const sc::Settings* settings = sc::services().settings;
+  std::string host = settings ? settings->get_string(web_settings::kProbeHost, "") : "";
+  int port = settings ? settings->get_int(web_settings::kProbePort, 443) : 443;
+  sc::Web* web = sc::services().web;
+  // A TCP connect to the probe host's port stands for the ping: no raw sockets, no ping command.
+  auto ping = web ? web->ping(host, port) : sc::Web::refused(host, "no web service");
+  const double began = sc::world().time();
+  while (sc::world().time() - began < 8.0) co_await sc::wait_seconds(0.1f);
+  sc::log::note(ping->done() && ping->ok() ? "Connected!" : "Not Connected!");
+}
 
 }  // namespace game

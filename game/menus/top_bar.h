@@ -10,6 +10,11 @@
 
 namespace game {
 
+// The car screen is drawn by `maincam` with the canvas in camera space and `modelcam` off; every
+// other screen by `modelcam` with a flat overlay.
+void draw_car_screen(const sc::Ref<sc::Object>& maincam, const sc::Ref<sc::Object>& modelcam,
+                     const sc::Ref<sc::Object>& canvas);
+
 class TopBarUI : public sc::Component {
  public:
   sc::Ref<sc::Object> BackButton;
@@ -71,6 +76,11 @@ class MainMenuUI : public sc::Component {
   void show_MarketBanner();
   void ShowChart() {}
   void showInterstitail() {}
+  // The connectivity probe, started at the main menu's start: pings the probe host's port and,
+  // 8 s of game time later (checked every 0.1 s, however soon the answer came), writes
+  // "Connected!" or "Not Connected!" to the log. Nothing else changes.
+  sc::Routine CheckForConnection();
+  void start_CheckForConnection() { start_routine(CheckForConnection()); }
 
  private:
   sc::Routine click(std::string name);

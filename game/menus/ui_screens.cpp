@@ -42,6 +42,10 @@ void UIScreens::InitUI() {
   }
   MyHelper::SetBuyCar(0);
   if (sc::Object* levels = self->find_child("Levels_Screen")) Levels_Screen = levels->get_component<Level_SelectionUI>();
+  // The mission count must be known before the first level is finished, also by a player who
+  // never opens the mission screen (it starts hidden, so its own start may never run).
+  if (auto* missions = self->get_component_in_children<Mission_SelectionUI>(true))
+    Game_Controller::Instance()->totalMissions = static_cast<int>(missions->ref_total_missions.size());
   if (auto* sure2 = MyHelper::FindChild<sc::Button>(panel, "Button_Sure2"))
     sure2->add_listener([] {
       if (ADSS* a = ADSS::Instance.get()) a->ShowAD_UnLockLevel();
@@ -59,6 +63,12 @@ void UIScreens::on_disable() {
 }
 
 void UIScreens::start() {
+  // Every menu button waits 0.1 s of game time: a menu opened with the clock stopped (a level
+  // left by a way that did not restore it) would never answer.
+  if (sc::time::scale() != 1) {
+    sc::log::warn("the menu opened at time scale " + std::to_string(sc::time::scale()) + "; time runs again");
+    sc::time::set_scale(1);
+  }
   screenList.clear();
   Game_Controller::Instance()->ref_UIScreens = this;
   install_reward_hooks();
@@ -119,6 +129,17 @@ void UIScreens::BuyClick() {
   MyHelper::SetBuyCar(i);
   if (TopBarUI* bar = Top_Bar.get()) bar->UpdateTopbar();
   ChangeBuyBtnText(true, 0);
+}
+
+void UIScreens::enter_garage() {
+  if (sc::Button* buy = BuyBtnNew.get()) {
+    buy->object()->set_active(true);
+    buy->interactable = false;
+  }
+  isGarage = true;
+  // Its label would otherwise stay empty, or left from the shop, until the first Next.
+  ShowBuyBtnForCurrentCar();
+  if (MainMenuUI* menu = Game_Controller::Instance()->ref_MainMenuUI.get()) menu->isplaypressed = true;
 }
 
 // ------------------------------------------------------------------ ActionHandler

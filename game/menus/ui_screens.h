@@ -17,7 +17,17 @@ class TopBarUI;
 class Level_SelectionUI;
 
 // Screen indices the menus request.
-enum MenuScreen { kMainMenuScreen = 0, kAfterOldCarScreen = 1, kLevelScreen = 2, kCarScreen = 5, kLanguageScreen = 6 };
+enum MenuScreen {
+  kMainMenuScreen = 0,
+  kAfterOldCarScreen = 1,
+  kLevelScreen = 2,
+  kMissionScreen = 3,
+  kStoreScreen = 4,
+  kCarScreen = 5,
+  kLanguageScreen = 6,
+  kAnimalScreen = 7,
+  kWeaponsScreen = 8,
+};
 
 class UIScreens : public sc::Component {
  public:
@@ -54,6 +64,9 @@ class UIScreens : public sc::Component {
   void InitUI();
   // The shop buy button: buys the car CurrentCarIndex for its carPrice when gold allows.
   void BuyClick();
+  // The car screen as the garage that picks the car for the coming level: the buy button shown
+  // but not clickable, Play offered. The caller switches the drawing mode and the screen.
+  void enter_garage();
 
   // Makes the host bridge's reward callbacks redraw this menu; each hook tests for a live manager.
   static void install_reward_hooks();

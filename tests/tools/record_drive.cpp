@@ -4,6 +4,7 @@
 //
 //     record_drive MISSION LEVEL OUT.play [--period N] [--max-seconds S] [--trace]
 //         taxi levels: [--can-after LEG] [--grip M/S2] [--brakes M/S2] [--pass-speed M/S] [--turn-round M]
+//                      [--stop-at-passengers]
 //
 // The autopilot follows the centre line of the track pieces in the order they were laid, looks
 // further ahead the faster it goes, and keeps to a speed it can still brake down from before the
@@ -455,9 +456,16 @@ class Town {
     const float sign = final_dir == 0 ? 1.f : -1.f;  // the way along the north-south road
     const sc::Vec3 road_target{cx_ + tx * pitch, 0, target.z};
     if (pass != 0) {
-      // Move over to the side of the road a little before the passenger.
-      line.push_back(road_target + sc::Vec3{pass, 0, -sign * 18});
-      caps.push_back(target_speed);
+      // Move over to the side of the road a little before the passenger; when they stand close
+      // past the last intersection, take the side of the road already on it.
+      const sc::Vec3 before = road_target + sc::Vec3{pass, 0, -sign * 18};
+      if (line.size() > 1 && sign * (before.z - line.back().z) < 10) {
+        line.back().x += pass;
+        caps.back() = std::min(caps.back(), target_speed);
+      } else {
+        line.push_back(before);
+        caps.push_back(target_speed);
+      }
     }
     line.push_back(road_target + sc::Vec3{pass, 0, 0});
     caps.push_back(stop ? 0 : target_speed);
@@ -502,7 +510,8 @@ class Town {
 int usage() {
   std::fprintf(stderr,
                "usage: record_drive MISSION LEVEL OUT.play [--period N] [--max-seconds S] [--trace]\n"
-               "       taxi levels: [--can-after STOP] [--grip M/S2] [--brakes M/S2] [--pass-speed M/S] [--turn-round M]\n");
+               "       taxi levels: [--can-after STOP] [--grip M/S2] [--brakes M/S2] [--pass-speed M/S] [--turn-round M]\n"
+               "                    [--stop-at-passengers]\n");
   return 2;
 }
 
@@ -520,14 +529,21 @@ int main(int argc, char** argv) {
   // passenger), the sideways pull trusted in bends, the braking trusted, the speed past a passenger.
   int can_after = 0;
   float turn_round = 0;  // m turning round on the spot after a stop is worth; 0: never
+  bool stop_at_passengers = false;  // pull up beside each passenger rather than pass them slowly
   float town_grip = 12, town_decel = 11, pass_speed = 12;
   std::string town_options;
   for (int i = 4; i < argc; i += 2) {
     std::string a = argv[i];
-    if (a != "--trace" && a != "--period" && a != "--max-seconds" && i + 1 < argc)
+    if (a == "--stop-at-passengers") town_options += " " + a;
+    else if (a != "--trace" && a != "--period" && a != "--max-seconds" && i + 1 < argc)
       town_options += " " + a + " " + argv[i + 1];
     if (a == "--trace") {
       trace = true;
+      --i;
+      continue;
+    }
+    if (a == "--stop-at-passengers") {
+      stop_at_passengers = true;
       --i;
       continue;
     }
@@ -554,7 +570,7 @@ int main(int argc, char** argv) {
   route << "wait-scene Main_Menu 5\nframes 2\npress MainMenu_Screen/Play\nseconds 0.2\n";
   if (mission > 1) route << "press Levels_Screen/Missions\nseconds 0.2\npress Missions_Screen/Mission_" << mission << "\nseconds 0.2\n";
   route << "press Levels_Screen/Level_" << level << "\nseconds 0.2\npress Levels_Screen/Next\nseconds 0.2\n"
-        << "press Car_Screen/Play\nwait-scene Mission" << mission << " 10\nframes 2\n"
+        << "press Car_Screen/Play\nwait-scene Mission" << mission << " 10\nframes 1\n"
         << "expect active Level_" << level << " yes\n";
 
   app::Options o;
@@ -600,15 +616,26 @@ int main(int argc, char** argv) {
       return 1;
     }
     town = std::make_unique<Town>(rx->transform.position().x, rz->transform.position().z);
+    // The can half-way along a long leg is passed on the way: the line goes through it.
+    auto via_can = [&](const std::string& stop) {
+      const std::string can = level_path + "/Way_Fuel_" + stop;
+      if (w.find_path(can)) legs.push_back({Leg::fuel, can});
+    };
     for (int p = 1; w.find_path(level_path + "/Passenger_" + std::to_string(p)); ++p) {
+      via_can("Passenger_" + std::to_string(p));
       legs.push_back({Leg::passenger, level_path + "/Passenger_" + std::to_string(p)});
+      via_can("Dest_" + std::to_string(p));
       legs.push_back({Leg::dest, level_path + "/Dest_" + std::to_string(p)});
       passengers = p;
     }
+    via_can("Parking");
     legs.push_back({Leg::parking, level_path + "/Parking"});
     // The can fills the tank up again rather than adding to it: fetched later, it lasts longer.
+    // `--can-after` counts the stops (passengers and destinations), not the cans on the way.
     if (w.find_path(level_path + "/Fuel_1")) {
-      const size_t at = std::clamp<size_t>(size_t(std::max(can_after, 0)), 0, legs.size() - 1);
+      size_t at = 0;
+      for (int stops = 0; at + 1 < legs.size() && stops < can_after; ++at)
+        if (legs[at].kind != Leg::fuel) ++stops;
       legs.insert(legs.begin() + long(at), Leg{Leg::fuel, level_path + "/Fuel_1"});
     }
   } else {
@@ -624,7 +651,7 @@ int main(int argc, char** argv) {
     return false;
   };
   // The line to the current leg's target, from where the car is now.
-  auto plan_leg = [&]() -> bool {
+  auto plan_leg = [&](bool again = false) -> bool {
     // A can taken on the way already is not fetched again.
     while (leg + 1 < legs.size() && legs[leg].kind == Leg::fuel && !w.find_path(legs[leg].path)) ++leg;
     const Leg& l = legs[leg];
@@ -632,7 +659,7 @@ int main(int argc, char** argv) {
     if (!t) return false;
     sc::Vec3 target = t->transform.position();
     float pass = 0, speed = 1e9f;
-    bool stop = l.kind == Leg::dest || l.kind == Leg::parking;
+    bool stop = l.kind == Leg::dest || l.kind == Leg::parking || (l.kind == Leg::passenger && stop_at_passengers);
     if (l.kind == Leg::passenger) {
       rider = t->get_component<game::Passenger_Controller>();
       // The passenger stands at the roadside: pass close by them, slowly enough to stay on line.
@@ -645,8 +672,9 @@ int main(int argc, char** argv) {
     fwd.y = 0;
     std::vector<sc::Vec3> line;
     std::vector<float> caps;
-    town->uturn_cost = turn_round;
-    const bool may_turn = turn_round > 0 && leg > 0 && (legs[leg - 1].kind == Leg::dest || legs[leg - 1].kind == Leg::passenger);
+    // Planned again (the passenger missed, the car stuck), it may always turn round.
+    town->uturn_cost = again && turn_round <= 0 ? 130.f : turn_round;
+    const bool may_turn = again || (turn_round > 0 && leg > 0 && (legs[leg - 1].kind == Leg::dest || legs[leg - 1].kind == Leg::passenger));
     if (!town->plan(car->transform.position(), fwd, target, pass, speed, stop, may_turn, line, caps)) return false;
     if (l.kind != Leg::fuel)
       if (sc::Object* can = w.find_path(level_path + "/Fuel_1")) Town::keep_off(can->transform.position(), line, caps);
@@ -673,17 +701,43 @@ int main(int argc, char** argv) {
   const long long max_frames = static_cast<long long>(max_seconds * 60);
   bool done = false;
   float last_scale = w.time_scale();
+  // Town levels: frames the car has pushed without moving (against a wall), and frames left of
+  // backing away from it.
+  int stuck = 0, backing = 0;
   for (; frame < max_frames; ++frame) {
     if (since_change >= period) {
+      const float speed = vc ? vc->forward_speed() : 0.f;
       if (town_mode && leg + 1 < legs.size() && leg_over()) {
         ++leg;
         if (!plan_leg()) {
           std::fprintf(stderr, "record_drive: no way over the roads to %s\n", legs[leg].path.c_str());
           return 1;
         }
+      } else if (town_mode && !backing && !leg_over() && pilot->reached() + 1 >= pilot->count() &&
+                 std::fabs(speed) < 3 && legs[leg].kind != Leg::parking && legs[leg].kind != Leg::dest) {
+        // The end of the line and the leg not done (a passenger passed too far off): round again.
+        if (trace) std::fprintf(stderr, "%7.2f s  leg %zu not done at the end of its line\n", frame / 60.0, leg);
+        if (!plan_leg(true)) return 1;
       }
-      const float speed = vc ? vc->forward_speed() : 0.f;
       Controls want = pilot->drive(car, speed, *vc);
+      if (town_mode) {
+        // Pushing against a wall: back away from it, then find the way again.
+        stuck = want.throttle > 0.5f && std::fabs(speed) < 0.5f ? stuck + period : 0;
+        if (stuck > 60 && !backing) {
+          if (trace) std::fprintf(stderr, "%7.2f s  stuck, backing away\n", frame / 60.0);
+          backing = 90;
+        }
+        if (backing > 0) {
+          want = Controls{-1, 0, 0};
+          backing -= period;
+          if (backing <= 0) {
+            backing = 0;
+            stuck = 0;
+            if (!plan_leg(true)) return 1;
+            want = pilot->drive(car, speed, *vc);
+          }
+        }
+      }
       want.throttle = quantised(std::clamp(want.throttle, -1.f, 1.f));
       want.steer = quantised(std::clamp(want.steer, -1.f, 1.f));
       want.brake = quantised(std::clamp(want.brake, 0.f, 1.f));
@@ -696,10 +750,11 @@ int main(int argc, char** argv) {
         if (want.brake != 0) body << ' ' << number_text(want.brake);
         body << "\n";
         held = want;
-        auto& in = w.input();
-        in.throttle = held.throttle;
-        in.steer = held.steer;
-        in.brake = held.brake;
+        sc::Input::Drive d;
+        d.throttle = held.throttle;
+        d.steer = held.steer;
+        d.brake = held.brake;
+        w.input().set_drive(sc::Input::DriveSource::kScript, d);
         since_change = 0;
         first = false;
         ++drives;
@@ -728,9 +783,13 @@ int main(int argc, char** argv) {
     if (failed->active_in_hierarchy()) break;
   }
   const sc::Vec3 at = car->transform.position();
-  std::fprintf(stderr, "record_drive: Mission%d level %d %s after %.2f s of play, track point %zu of %zu, car at (%.1f, %.1f, %.1f), %lld drive lines\n",
+  std::string why;
+  if (failed->active_in_hierarchy())
+    if (game::Scene_Organiser* so = game::Game_Controller::Instance()->ref_Scene_Organiser.get())
+      why = std::string(" (") + game::fail_reason_key(so->fail_reason()) + ")";
+  std::fprintf(stderr, "record_drive: Mission%d level %d %s%s after %.2f s of play, track point %zu of %zu, car at (%.1f, %.1f, %.1f), leg %zu of %zu, %lld drive lines\n",
                mission, level, done ? "completed" : (failed->active_in_hierarchy() ? "FAILED" : "NOT FINISHED"),
-               (frame + 1) / 60.0, pilot->reached(), pilot->count(), at.x, at.y, at.z, drives);
+               why.c_str(), (frame + 1) / 60.0, pilot->reached(), pilot->count(), at.x, at.y, at.z, leg, legs.size(), drives);
   if (!done) return 1;
   flush();
   // A few frames more, and the level's end as the player sees it.

@@ -105,6 +105,38 @@ TEST(Time, RoutinesEndWhenTheirObjectIsHiddenOrDestroyed) {
   EXPECT_FALSE(ref.alive());
 }
 
+// A button routine whose own action hides its screen must not take a second press waiting behind
+// it down with the screen: routines started to last until destroyed go on while hidden.
+TEST(Time, LastingRoutinesGoOnWhileHiddenAndEndWithTheirObject) {
+  sc::World w(sc::WorldConfig{});
+  sc::Object* o = w.create_object("o");
+  auto* comp = o->add_component<Waiter>();
+  comp->start_routine(comp->count_frames(), sc::RoutineEnd::kWhenDestroyed);
+  comp->start_routine(comp->count_frames());  // the default kind, for contrast
+  EXPECT_EQ(comp->steps, 2);
+  o->set_active(false);
+  w.frame(kFrame);
+  w.frame(kFrame);
+  EXPECT_EQ(comp->steps, 4);  // only the lasting one ran, also while hidden
+  o->set_active(true);
+  w.frame(kFrame);
+  EXPECT_EQ(comp->steps, 5);
+  comp->stop_routines();
+  w.frame(kFrame);
+  EXPECT_EQ(comp->steps, 5);
+
+  // One can also start on a hidden object, and a destroyed object ends it.
+  o->set_active(false);
+  comp->start_routine(comp->wait_then_finish(0.05f), sc::RoutineEnd::kWhenDestroyed);
+  EXPECT_EQ(frames_until(w, [&] { return comp->done; }, 20), 3);
+  comp->done = false;
+  comp->start_routine(comp->wait_then_finish(0.05f), sc::RoutineEnd::kWhenDestroyed);
+  sc::Ref<Waiter> ref = comp;
+  w.destroy(o);
+  for (int i = 0; i < 10; ++i) w.frame(kFrame);
+  EXPECT_FALSE(ref.alive());
+}
+
 TEST(Time, DelayedCallsGoOnWhileDisabledAndEndWithTheComponent) {
   sc::World w(sc::WorldConfig{});
   sc::Object* o = w.create_object("o");

@@ -488,6 +488,11 @@ TEST(DesktopText, FontChoiceFollowsLanguageAndCharacters) {
       {"ja", "Start", U"Startス"},
       {"en", "Start", U"Start"},
       {"ar", "ابدأ", U"\u0627\u0628\uFE8D"},
+      // Shaped Arabic with a bracket: some Arabic fonts have no brackets.
+      {"ar", "\uFEC9\uFEEE\uFE9F\uFEAD >", U"\uFEC9\uFEEE\uFE9F\uFEAD >"},
+      {"ar", "x2", U"x2"},  // a Latin label under Arabic captions
+      {"en", "العربية", U"\u0627\u0644\u0639"},  // a language's own name on the language list
+      {"fr-FR", "Paramètres", U"Paramètres"},
   };
   FontCache fonts;
   ASSERT_TRUE(fonts.ok());
@@ -520,16 +525,63 @@ TEST(DesktopText, CjkFontHasTheGlyphsAndDrawsThem) {
   EXPECT_GT(lit, 50);
 }
 
-TEST(DesktopText, ArabicIsShapedIntoVisualOrderPresentationForms) {
-  // "سلام" seen left to right: meem (alone, as alef does not join onward), the lam-alef
-  // ligature, then the initial seen; the ligature leaves no placeholder behind.
-  std::string shaped = shape_arabic("سلام");
-  EXPECT_FALSE(has_logical_arabic(shaped));
-  EXPECT_TRUE(has_logical_arabic("سلام"));
-  EXPECT_EQ(shaped, "\uFEE1\uFEFC\uFEB3");
-  // Digits in Arabic text keep their left-to-right order.
-  EXPECT_NE(shape_arabic("سلام 123").find("123"), std::string::npos);
-  EXPECT_EQ(shape_arabic("abc"), "abc");
+// What the window reads from SDL in one frame reaches the interface in order: a mouse press and
+// release that both arrive before the next frame still click, and a held Escape is the back key
+// for the frame of the press and of each key repeat only, as a phone sends its back button.
+TEST_F(DesktopTest, QuickClicksAndTheBackKeyAsAPhoneSendsThem) {
+  Object* canvas = world->create_object("Menu");
+  canvas->add_component<Canvas>();
+  Object* b = world->create_object("Play", canvas);
+  auto* r = b->add_component<UiRect>();
+  r->anchor_min = r->anchor_max = r->pivot = {0, 0};
+  r->position = {0, 0};
+  r->size = {1280, 720};
+  b->add_component<Image>();
+  int clicks = 0;
+  b->add_component<Button>()->add_listener([&] { ++clicks; });
+  auto mouse = [this](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.windowID = SDL_GetWindowID(desk->window().sdl_window());
+    SDL_PushEvent(&e);
+  };
+  frame();
+  mouse(SDL_MOUSEBUTTONDOWN, kW / 2, kH / 2);
+  mouse(SDL_MOUSEBUTTONUP, kW / 2, kH / 2);
+  frame();
+  EXPECT_EQ(clicks, 1);
+
+  auto escape = [](bool down, bool repeat) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+  };
+  struct BackKeyReader : Component {
+    std::vector<bool> back;
+    void update() override { back.push_back(sc::world().input().back_key()); }
+  };
+  register_component<BackKeyReader>("DesktopTestBackKeyReader");
+  auto* reader = world->create_object("Reader")->add_component<BackKeyReader>();
+  frame();
+  reader->back.clear();
+  auto step = [&] { frame(); };
+  escape(true, false);
+  step();  // pressed
+  step();  // still held on the keyboard
+  step();
+  escape(true, true);
+  step();  // a key repeat
+  step();
+  escape(false, false);
+  step();
+  EXPECT_EQ(reader->back, (std::vector<bool>{true, false, false, true, false, false}));
 }
 
 TEST_F(DesktopTest, KeysDriveTheAxesAndNameTheKeys) {
@@ -545,10 +597,12 @@ TEST_F(DesktopTest, KeysDriveTheAxesAndNameTheKeys) {
   key(SDLK_a, true);
   key(SDLK_SPACE, true);
   desk->window().poll_events(in);
+  in.update_drive();
   EXPECT_EQ(in.throttle, 1);
   EXPECT_EQ(in.steer, -1);
   EXPECT_TRUE(in.handbrake);
   EXPECT_TRUE(in.key_held("a"));
+  in.end_frame();
 
   key(SDLK_UP, false);
   key(SDLK_a, false);
@@ -556,6 +610,7 @@ TEST_F(DesktopTest, KeysDriveTheAxesAndNameTheKeys) {
   key(SDLK_RIGHT, true);
   key(SDLK_ESCAPE, true);
   desk->window().poll_events(in);
+  in.update_drive();
   EXPECT_EQ(in.throttle, -1);
   EXPECT_EQ(in.brake, 1);
   EXPECT_EQ(in.steer, 1);

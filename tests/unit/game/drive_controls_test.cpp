@@ -1,6 +1,7 @@
 // The on-screen driving controls, built from the real prefab on a canvas: which controls each
 // steering mode shows, what a held control writes, the wheel's drag, and that the axes are left
 // to the keyboard, the gamepad and a playtest's drive command whenever nothing is touched.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -81,12 +82,11 @@ class DriveControlsTest : public GameTest {
     in().pointer_down = down;
     frame(frames);
   }
-  // What a playtest's drive command or the keys would have written.
+  // What a playtest's drive command would have set.
   void drive(float throttle, float steer, float brake) {
-    in().throttle = throttle;
-    in().steer = steer;
-    in().brake = brake;
+    in().set_drive(sc::Input::DriveSource::kScript, {throttle, steer, brake, false});
   }
+  const sc::Input::Drive& screen() { return in().drive(sc::Input::DriveSource::kScreen); }
   // A point on a circle round the wheel's hub, `degrees` clockwise from straight up.
   sc::Vec2 on_wheel(float degrees, float part_of_radius = 0.8f) {
     sc::Rect r = sc::window_rect(part("Wheel"), window_);
@@ -136,28 +136,29 @@ TEST_F(DriveControlsTest, FollowsTheModeButton) {
   EXPECT_FALSE(shown("Tilt_Hint"));
 }
 
-// What a pointer over a control writes, held or not; axes it does not drive keep their values.
+// What a pointer over a control writes into the on-screen source, held or not; the input step
+// adds it to the other sources.
 TEST_F(DriveControlsTest, HeldControlsWriteTheirAxes) {
   struct Case {
     Mode mode;
     const char* where;  // a control, or "middle" of the screen
     bool held;
-    float steer, throttle, brake;
+    float steer, throttle, brake;  // the on-screen source
   };
   const Case cases[] = {
-      {Mode::kButtons, "Buttons/Left", true, -1, kThrottle, kBrake},
-      {Mode::kButtons, "Buttons/Right", true, 1, kThrottle, kBrake},
-      {Mode::kButtons, "Buttons/Gas", true, kSteer, 1, kBrake},
-      {Mode::kButtons, "Buttons/Brake", true, kSteer, kThrottle, 1},
-      {Mode::kButtons, "Buttons/Left", false, kSteer, kThrottle, kBrake},  // hovering only
-      {Mode::kButtons, "Buttons/Gas", false, kSteer, kThrottle, kBrake},
-      {Mode::kButtons, "middle", true, kSteer, kThrottle, kBrake},
-      {Mode::kWheel, "Wheel", true, 0, kThrottle, kBrake},  // taken, not yet turned
-      {Mode::kWheel, "Buttons/Gas", true, kSteer, 1, kBrake},
-      {Mode::kWheel, "Buttons/Right", true, 0, kThrottle, kBrake},  // hidden: the wheel lies there
-      {Mode::kTilt, "Buttons/Brake", true, kSteer, kThrottle, 1},
-      {Mode::kTilt, "Buttons/Left", true, kSteer, kThrottle, kBrake},    // hidden in this mode
-      {Mode::kTilt, "Tilt_Hint", true, kSteer, kThrottle, kBrake},       // a picture, not a control
+      {Mode::kButtons, "Buttons/Left", true, -1, 0, 0},
+      {Mode::kButtons, "Buttons/Right", true, 1, 0, 0},
+      {Mode::kButtons, "Buttons/Gas", true, 0, 1, 0},
+      {Mode::kButtons, "Buttons/Brake", true, 0, 0, 1},
+      {Mode::kButtons, "Buttons/Left", false, 0, 0, 0},  // hovering only
+      {Mode::kButtons, "Buttons/Gas", false, 0, 0, 0},
+      {Mode::kButtons, "middle", true, 0, 0, 0},
+      {Mode::kWheel, "Wheel", true, 0, 0, 0},  // taken, not yet turned
+      {Mode::kWheel, "Buttons/Gas", true, 0, 1, 0},
+      {Mode::kWheel, "Buttons/Right", true, 0, 0, 0},  // hidden: the wheel lies there
+      {Mode::kTilt, "Buttons/Brake", true, 0, 0, 1},
+      {Mode::kTilt, "Buttons/Left", true, 0, 0, 0},  // hidden in this mode
+      {Mode::kTilt, "Tilt_Hint", true, 0, 0, 0},     // a picture, not a control
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.where) + " mode " + std::to_string(static_cast<int>(c.mode)) +
@@ -168,14 +169,18 @@ TEST_F(DriveControlsTest, HeldControlsWriteTheirAxes) {
                                                    : at(c.where);
     drive(kThrottle, kSteer, kBrake);
     pointer(p, c.held, 3);
-    EXPECT_FLOAT_EQ(in().steer, c.steer);
-    EXPECT_FLOAT_EQ(in().throttle, c.throttle);
-    EXPECT_FLOAT_EQ(in().brake, c.brake);
+    EXPECT_FLOAT_EQ(screen().steer, c.steer);
+    EXPECT_FLOAT_EQ(screen().throttle, c.throttle);
+    EXPECT_FLOAT_EQ(screen().brake, c.brake);
+    // The car sees the sum, within the axes' ranges.
+    EXPECT_FLOAT_EQ(in().steer, std::clamp(kSteer + c.steer, -1.f, 1.f));
+    EXPECT_FLOAT_EQ(in().throttle, std::clamp(kThrottle + c.throttle, -1.f, 1.f));
+    EXPECT_FLOAT_EQ(in().brake, std::clamp(kBrake + c.brake, 0.f, 1.f));
   }
 }
 
-// Letting go sets what was written back to 0 once; after that a drive command's values stay.
-TEST_F(DriveControlsTest, ReleaseZeroesOnceThenLeavesTheAxesAlone) {
+// Letting go empties the on-screen source; a drive command's values then drive alone.
+TEST_F(DriveControlsTest, LettingGoLeavesTheAxesToTheOtherInputs) {
   make_world(Mode::kButtons);
   drive(0, 0, 0);
   pointer(at("Buttons/Gas"), true, 5);
@@ -193,7 +198,7 @@ TEST_F(DriveControlsTest, ReleaseZeroesOnceThenLeavesTheAxesAlone) {
   pointer(at("Buttons/Left"), true, 2);
   EXPECT_FLOAT_EQ(in().steer, -1);
   pointer(window_ * 0.5f, true);
-  EXPECT_FLOAT_EQ(in().steer, 0);
+  EXPECT_FLOAT_EQ(in().steer, -0.5f);
   EXPECT_EQ(controls_->held(), Drive_Controls::Control::kNone);
 }
 
@@ -213,7 +218,7 @@ TEST_F(DriveControlsTest, WithoutATouchTheAxesBelongToOtherInputs) {
     SCOPED_TRACE(static_cast<int>(m));
     make_world(m);
     drive(0.8f, 0.6f, 0.1f);
-    in().tilt = -0.3f;
+    in().set_device_tilt(-0.3f);
     pointer(at("Buttons/Gas"), false, 10);  // the mouse resting over a pedal
     EXPECT_FLOAT_EQ(in().throttle, 0.8f);
     EXPECT_FLOAT_EQ(in().steer, 0.6f);
@@ -236,7 +241,7 @@ TEST_F(DriveControlsTest, HidingTheControlsLetsGo) {
   pointer(at("Buttons/Gas"), true, 2);
   ASSERT_FLOAT_EQ(in().throttle, 1);
   w().find_path("Level_Canvas/Drive_Controls")->set_active(false);
-  EXPECT_FLOAT_EQ(in().throttle, 0);
+  EXPECT_FLOAT_EQ(screen().throttle, 0);
   frame(3);
   EXPECT_FLOAT_EQ(in().throttle, 0);
 }

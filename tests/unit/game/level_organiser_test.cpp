@@ -75,6 +75,7 @@ TEST_F(LevelTest, DriveTimerWaitsThreeSecondsKeepsBonusAndFailsAtZero) {
   EXPECT_FALSE(so_->is_game_failed);
   run(0.3);
   EXPECT_TRUE(so_->is_game_failed);
+  EXPECT_EQ(so_->fail_reason(), game::FailReason::kTimeUp);
   EXPECT_TRUE(dialogs_["Game_Failed"]->active_self());
   EXPECT_EQ(sc::time::scale(), 0);
 }
@@ -180,6 +181,33 @@ TEST_F(LevelTest, ResumeAfterPauseRestoresTimeAndHidesTheDialog) {
   EXPECT_EQ(sc::time::scale(), 1);
   EXPECT_FALSE(dialogs_["Game_Paused"]->active_self());
   EXPECT_EQ(host_.count("ShowAD_Button"), 1);
+}
+
+// The back key and a gamepad's start button pause the level and resume it from the pause
+// dialog, a press at a time; over a result dialog they do nothing.
+TEST_F(LevelTest, BackKeyAndStartButtonPauseAndResume) {
+  make_world();
+  build();
+  show();
+  for (const char* key : {"escape", "start"}) {
+    SCOPED_TRACE(key);
+    world_->input().tap_key(key);
+    frame();
+    EXPECT_TRUE(dialogs_["Game_Paused"]->active_self());
+    EXPECT_EQ(sc::time::scale(), 0);
+    world_->input().tap_key(key);
+    frame();
+    EXPECT_FALSE(dialogs_["Game_Paused"]->active_self());
+    EXPECT_EQ(sc::time::scale(), 1);
+  }
+  so_->is_game_failed = true;
+  frame();
+  ASSERT_TRUE(dialogs_["Game_Failed"]->active_self());
+  world_->input().tap_key("escape");
+  frame();
+  EXPECT_FALSE(dialogs_["Game_Paused"]->active_self());
+  EXPECT_TRUE(dialogs_["Game_Failed"]->active_self());
+  EXPECT_EQ(sc::time::scale(), 0);
 }
 
 TEST_F(LevelTest, NextLevelOnTheLastLevelReloadsIt) {

@@ -195,4 +195,5 @@ TEST_F(PassengerTest, HardCrashFailsOnlyWithAnEmptyHealthGauge) {
   car_.taxi->health_Bar_value = 0;
   game::on_car_crash(car_.obj);
   EXPECT_TRUE(so_->is_game_failed);
+  EXPECT_EQ(so_->fail_reason(), game::FailReason::kWrecked);
 }

@@ -51,6 +51,7 @@ TEST_F(VortelTest, FuelRunsOutFortySecondsAfterTheCountdownUnlessRefilled) {
   EXPECT_FALSE(so_->is_game_failed);
   run(0.3);
   EXPECT_TRUE(so_->is_game_failed);
+  EXPECT_EQ(so_->fail_reason(), game::FailReason::kOutOfFuel);
   EXPECT_TRUE(dialogs_["Game_Failed"]->active_self());
 }
 
@@ -188,6 +189,7 @@ TEST_F(VortelTest, BottomGroundAndFailZoneFail) {
   car_.body->set_velocity({0, -6, 0});
   run(1);
   EXPECT_TRUE(so_->is_game_failed);
+  EXPECT_EQ(so_->fail_reason(), game::FailReason::kFellOff);
 }
 
 // A car that lands on its wheels touches the ground only with their rays, never with its body.
@@ -201,6 +203,7 @@ TEST_F(VortelTest, StandingOnTheBottomGroundFails) {
   car_.body->teleport(at + sc::Vec3(30, 0, 0), car_.obj->transform.rotation());
   run(0.1);
   EXPECT_TRUE(so_->is_game_failed);
+  EXPECT_EQ(so_->fail_reason(), game::FailReason::kFellOff);
 }
 
 TEST_F(VortelTest, FailZoneFailsAndTurnsSolid) {
@@ -209,6 +212,7 @@ TEST_F(VortelTest, FailZoneFailsAndTurnsSolid) {
   fz->add_component<game::wheelcollidercheck>();
   run(0.05);
   EXPECT_TRUE(so_->is_game_failed);
+  EXPECT_EQ(so_->fail_reason(), game::FailReason::kFellOff);
   EXPECT_FALSE(fz->get_component<sc::BoxCollider>()->is_trigger());
 }
 

@@ -88,7 +88,7 @@ TEST_F(CarScreenTest, ShopBuysCarOneForExactlyItsPrice) {
     sc::prefs::set_int("NewCar1", 0);
     load();
     ui_->Top_Bar->InitBuyBtn();  // as the top bar's "Store" does
-    EXPECT_EQ(text("BuyBtnNew"), "");
+    EXPECT_EQ(text("BuyBtnNew"), "已拥有") << "the label of car 0, owned, at once";
     cars_->next_button();
     EXPECT_EQ(ui_->CurrentCarIndex, 1);
     EXPECT_EQ(text("BuyBtnNew"), "花费1600\n购买") << c.gold;

@@ -48,11 +48,7 @@ class VehicleTest : public GameTest {
     for (int i = 0; i < n; ++i) world_->frame(kFrame);
   }
   void drive(float throttle, float steer, float brake = 0, bool handbrake = false) {
-    auto& in = world_->input();
-    in.throttle = throttle;
-    in.steer = steer;
-    in.brake = brake;
-    in.handbrake = handbrake;
+    world_->input().set_drive(sc::Input::DriveSource::kScript, {throttle, steer, brake, handbrake});
   }
   static float yaw_of(sc::Object* o) {
     sc::Vec3 f = o->transform.forward();

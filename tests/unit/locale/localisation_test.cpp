@@ -53,4 +53,31 @@ TEST(Localisation, BrokenFilesAreReportedAndTheRestLoads) {
   EXPECT_FALSE(sc::Localisation().load((d.path / "missing").string()));
 }
 
+TEST(Localisation, CheckNamesEveryGapWithItsFileAndKey) {
+  LocaleDir d;
+  d.write("en.json", R"({"key_play": "Play", "key_gold": "{0} gold", "key_exit": "Exit"})");
+  d.write("fr.json", R"({"key_play": "Jouer", "key_gold": "{0} or", "key_exit": "Quitter", "key_extra": "En plus"})");
+  d.write("nl.json", R"({"key_play": "Spelen", "key_gold": "goud", "key_exit": "Stoppen"})");
+  sc::Localisation l;
+  ASSERT_TRUE(l.load(d.path.string()));
+  auto problems = l.check({"en", "fr", "nl", "ja"}, {{"key_play", "Main_Menu: Play"}, {"key_skip", "Main_Menu: Skip"}});
+  auto has = [&](const std::string& file, const std::string& what) {
+    for (const auto& p : problems)
+      if (p.find(file) != std::string::npos && p.find(what) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("ja.json", "no such file"));
+  EXPECT_TRUE(has("en.json", "\"key_extra\" (fr.json has it)"));
+  EXPECT_TRUE(has("nl.json", "\"key_extra\""));
+  for (const char* f : {"en.json", "fr.json", "nl.json"}) EXPECT_TRUE(has(f, "\"key_skip\" (used by Main_Menu: Skip)")) << f;
+  EXPECT_TRUE(has("nl.json", "\"key_gold\" has other placeholders"));
+  EXPECT_EQ(problems.size(), 7u);
+  for (const auto& p : problems) EXPECT_EQ(p.find("key_play"), std::string::npos) << p;
+}
+
+TEST(Localisation, PlaceholdersAreFilledByPosition) {
+  EXPECT_EQ(sc::fill_placeholders("Mission {0}", {"2"}), "Mission 2");
+  EXPECT_EQ(sc::fill_placeholders("{1} / {0} {2} {x} {", {"a", "b"}), "b / a {2} {x} {");
+}
+
 }  // namespace

@@ -27,30 +27,39 @@ class FakeWorld : public World {
   std::string scene = "Splash";
   std::string next_scene;       // becomes active once `frame` reaches switch_frame
   long long switch_frame = -1;
+  long long scene_since = -1;   // the frame the active scene switched in; ready after it
   bool in_level = false;
   float scale = 1;
+  long long quit_frame = -1;  // the game quits when `frame` reaches it
   std::map<std::string, PrefValue, std::less<>> prefs;
+  std::map<std::string, std::string, std::less<>> unreadable;  // why the game cannot read a key
   std::map<std::string, long long, std::less<>> requests, sounds;
   std::vector<std::string> log;
 
   FakeObject& add(FakeObject o) { return objects.emplace_back(std::move(o)); }
 
   void run_frames(long long n) override {
-    for (long long i = 0; i < n; ++i) {
+    for (long long i = 0; i < n && !has_quit(); ++i) {
       ++frame;
-      if (frame == switch_frame) scene = next_scene;
+      if (frame == switch_frame) {
+        scene = next_scene;
+        scene_since = frame;
+      }
     }
     log.push_back("frames " + std::to_string(n));
   }
   std::string active_scene() const override { return scene; }
+  bool scene_ready(std::string_view name) const override { return scene == name && frame > scene_since; }
   double unscaled_seconds() const override { return double(frame) / 60.0; }
   Refusal load_scene(std::string_view name) override {
     if (name != "Main_Menu" && name != "Mission1") return "no scene named " + std::string(name);
     scene = name;
+    scene_since = frame;
     in_level = name == "Mission1";
     return std::nullopt;
   }
   float time_scale() const override { return scale; }
+  bool has_quit() const override { return quit_frame >= 0 && frame >= quit_frame; }
 
   std::optional<ObjectId> find(std::string_view path) const override {
     for (size_t i = 0; i < objects.size(); ++i)
@@ -89,10 +98,11 @@ class FakeWorld : public World {
   void set_pref(std::string_view key, const PrefValue& value) override {
     prefs.insert_or_assign(std::string(key), value);
   }
-  std::optional<PrefValue> pref(std::string_view key) const override {
+  std::optional<SavedValue> pref(std::string_view key) const override {
     auto it = prefs.find(key);
     if (it == prefs.end()) return std::nullopt;
-    return it->second;
+    auto bad = unreadable.find(key);
+    return SavedValue{it->second, bad == unreadable.end() ? std::string() : bad->second};
   }
   void override_setting(std::string_view key, std::string_view value) override {
     log.push_back("setting " + std::string(key) + "=" + std::string(value));

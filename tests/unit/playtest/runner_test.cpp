@@ -131,6 +131,20 @@ TEST(Runner, PrefsCompareAsNumbersOrText) {
   }
 }
 
+// A value the game cannot read as stored (it falls back to its default) fails every comparison
+// and is not absent either; the check says what was found.
+TEST(Runner, PrefTheGameCannotReadFailsEveryComparison) {
+  FakeWorld w;
+  w.prefs["Big"] = 0;
+  w.unreadable["Big"] = "an integer outside the int range (the game reads its default)";
+  for (const char* check : {"== 0", "!= 0", ">= -5"}) {
+    Outcome r = run(w, std::string("expect pref Big ") + check);
+    EXPECT_EQ(r.status, exit_failed) << check;
+    EXPECT_NE(r.out.find("found an integer outside the int range"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(run(w, "expect pref Big absent").status, exit_failed);
+}
+
 TEST(Runner, FailedCheckGoesOnAndExitsOne) {
   FakeWorld w = menu();
   Outcome r = run(w, "expect scene Splash\nframes 2\nexpect scene Main_Menu # still here\n");
@@ -166,6 +180,30 @@ TEST(Runner, CommandThatCannotBeCarriedOutStopsWithTwo) {
     EXPECT_EQ(r.out, "ok 1: expect scene Main_Menu\n" + std::string(c.error) + "\n1 passed, 0 failed\n")
         << c.line;
     EXPECT_EQ(w.frame, 0) << c.line;
+  }
+}
+
+// A game that quits ends the run on that line: the checks so far count, nothing later runs, and
+// the status is that of the checks (a wait for a scene does not wait for ever).
+TEST(Runner, TheGameQuittingEndsTheRun) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* out;
+  } cases[] = {
+      {"expect scene Main_Menu\nframes 10\nexpect scene X\n", exit_passed,
+       "ok 1: expect scene Main_Menu\nquit 2: frames 10: the game quit\n1 passed, 0 failed\n"},
+      {"expect scene X\nwait-scene Mission1 100\nexpect scene X\n", exit_failed,
+       "FAIL 1: expect scene X: found Main_Menu\nquit 2: wait-scene Mission1 100: the game quit\n"
+       "0 passed, 1 failed\n"},
+  };
+  for (const Case& c : cases) {
+    FakeWorld w = menu();
+    w.quit_frame = 3;
+    Outcome r = run(w, c.script);
+    EXPECT_EQ(r.status, c.status) << c.script;
+    EXPECT_EQ(r.out, c.out) << c.script;
+    EXPECT_EQ(w.frame, 3) << c.script;
   }
 }
 
@@ -205,9 +243,9 @@ TEST(Runner, WaitScene) {
     long long frames_run;
   };
   const Case cases[] = {
-      {"wait-scene Main_Menu", 100, exit_passed, 100},
-      {"wait-scene Main_Menu 1", 60, exit_passed, 60},   // arrives on the last allowed frame
-      {"wait-scene Main_Menu 1", 61, exit_error, 60},
+      {"wait-scene Main_Menu", 100, exit_passed, 101},   // and the frame that starts it
+      {"wait-scene Main_Menu 1", 59, exit_passed, 60},   // ready on the last allowed frame
+      {"wait-scene Main_Menu 1", 60, exit_error, 60},
       {"wait-scene Main_Menu", -1, exit_error, 900},     // 15 s by default
       {"wait-scene Main_Menu 0", -1, exit_error, 0},
       {"wait-scene Splash 0", -1, exit_passed, 0},       // already there: no frame runs
@@ -219,6 +257,15 @@ TEST(Runner, WaitScene) {
     Outcome r = run(w, c.script);
     EXPECT_EQ(r.status, c.status) << c.script << "\n" << r.out;
     EXPECT_EQ(w.frame, c.frames_run) << c.script;
+  }
+  // A reload of the scene already active: wait-scene waits for the reload and its first frame.
+  for (const char* scene : {"Main_Menu", "Mission1"}) {
+    FakeWorld w = menu();
+    w.scene = scene;
+    const long long before = w.frame;
+    Outcome r = run(w, std::string("load-scene ") + scene + "\nwait-scene " + scene + " 1\n");
+    EXPECT_EQ(r.status, exit_passed) << r.out;
+    EXPECT_EQ(w.frame, before + 1) << scene;
   }
   FakeWorld w;
   Outcome r = run(w, "wait-scene Main_Menu 0.5");

@@ -33,6 +33,21 @@ TEST(DateText, FormatsAndParsesTheCultureForm) {
   EXPECT_EQ(sc::parse_datetime("2026-12-31T23:59:59"), (DateTime{2026, 12, 31, 23, 59, 59}));
 }
 
+// The saved form of the daily reward's end time: it reads back to the same second, and only
+// itself is read (the culture form is not).
+TEST(DateText, IsoFormRoundTripsToTheSecond) {
+  const DateTime times[] = {{2026, 1, 1, 12, 0, 0}, {1, 1, 1, 0, 0, 0}, {9999, 12, 31, 23, 59, 59},
+                            {2024, 2, 29, 9, 5, 7}, {2027, 1, 2, 11, 59, 58}};
+  for (const DateTime& t : times) {
+    std::string text = sc::format_datetime_iso(t);
+    EXPECT_EQ(text.size(), 19u) << text;
+    EXPECT_EQ(sc::parse_datetime_iso(text), t) << text;
+  }
+  EXPECT_EQ(sc::format_datetime_iso({2026, 3, 4, 5, 6, 7}), "2026-03-04T05:06:07");
+  for (const char* bad : {"", "3/4/2026 5:06:07 AM", "2026-02-30T00:00:00", "2026-03-04T05:06", "not a date"})
+    EXPECT_FALSE(sc::parse_datetime_iso(bad)) << bad;
+}
+
 TEST(DateText, RefusesWhatIsNotADate) {
   for (const char* bad : {"", "garbage", "2/29/2026 12:00:00 PM", "2/29/1900 12:00:00 PM", "13/1/2026 1:00:00 AM",
                           "4/31/2026 1:00:00 AM", "1/1/2026 0:00:00 AM", "1/1/2026 13:00:00 PM",

@@ -66,6 +66,45 @@ TEST_F(Pointer, ClickIsDeliveredOnReleaseOverTheSameButton) {
   EXPECT_EQ(clicks_b, 0);
 }
 
+// Queued pointer events are taken one by one: a press and release inside one frame clicks,
+// two quick clicks in one frame click twice, and a release that slid off the button does not.
+TEST_F(Pointer, EventsInsideOneFrameAreTakenInOrder) {
+  using Act = sc::Input::PointerAction;
+  sc::Button* a = button("A", {300, 300});
+  sc::Button* b = button("B", {700, 300});
+  int clicks_a = 0, clicks_b = 0;
+  a->add_listener([&] { ++clicks_a; });
+  b->add_listener([&] { ++clicks_b; });
+  Vec2 on_a{300, 420}, on_b{700, 420};
+  sc::Input& in = w.input();
+
+  in.pointer_event(Act::kDown, on_a);
+  in.pointer_event(Act::kUp, on_a);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_a, 1);
+  EXPECT_FALSE(in.pointer_down);
+
+  for (int i = 0; i < 2; ++i) {
+    in.pointer_event(Act::kDown, on_a);
+    in.pointer_event(Act::kUp, on_a);
+  }
+  in.pointer_event(Act::kDown, on_b);
+  in.pointer_event(Act::kMove, on_a);
+  in.pointer_event(Act::kUp, on_a);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_a, 3);
+  EXPECT_EQ(clicks_b, 0);
+
+  // Held over frames and let go in a later one: one click, on release.
+  in.pointer_event(Act::kDown, on_b);
+  w.frame(uitest::kFrame);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_b, 0);
+  in.pointer_event(Act::kUp, on_b);
+  w.frame(uitest::kFrame);
+  EXPECT_EQ(clicks_b, 1);
+}
+
 using Click = UiWorld;
 
 TEST_F(Click, DataCallsRunInOrderThenListenersInOrderAdded) {
@@ -182,6 +221,27 @@ TEST_F(SliderTest, ClampsRoundsAndNotifiesOnlyOnChange) {
   s->interactable = false;
   pointer({540, 360}, true);
   EXPECT_FLOAT_EQ(s->value(), 10);
+}
+
+// The fill and the handle follow the value, also when it is set without notifying.
+TEST_F(SliderTest, FillAndHandleFollowTheValue) {
+  sc::Object* o = rect("Sensitivity", nullptr, {640, 360}, {400, 40}, {0, 0});
+  sc::Object* fill = rect("Fill", o, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+  sc::Object* handle = rect("Handle", o, {0, 0}, {30, 50}, {0.5f, 0.5f});
+  auto* s = o->add_component<sc::Slider>();
+  s->min_value = 0.1f;
+  s->max_value = 0.9f;
+  s->fill_rect = fill;
+  s->handle_rect = handle;
+  s->set_value_without_notify(0.3f);
+  EXPECT_FLOAT_EQ(sc::ui_rect(fill).max.x, 440 + 100);  // a quarter of the 400 px track
+  EXPECT_FLOAT_EQ(sc::ui_rect(handle).center().x, 540);
+  pointer({700, 360}, true);  // pressed on the track, dragged past its right end
+  pointer({1000, 360}, true);
+  pointer({1000, 360}, false);
+  EXPECT_FLOAT_EQ(s->value(), 0.9f);
+  EXPECT_FLOAT_EQ(sc::ui_rect(fill).max.x, 840);
+  EXPECT_FLOAT_EQ(sc::ui_rect(handle).center().x, 840);
 }
 
 using Lookup = UiWorld;

@@ -172,3 +172,23 @@ TEST_F(HitTest, DrawListHoldsShownLabelsAndImagesInHierarchyOrder) {
   EXPECT_NEAR(items[1].rect_window_px.min.x, (640 - 150) * 1.5f, 1e-3);
   EXPECT_NEAR(items[1].rect_window_px.min.y, 1080 - (410 + 20) * 1.5f, 1e-3);
 }
+
+TEST(LabelAlignment, RightToLeftTextMirrorsLeftAndRightOnly) {
+  using sc::Label;
+  using sc::TextAlign;
+  struct Case {
+    TextAlign set, shown;
+  };
+  const Case cases[] = {
+      {TextAlign::kMiddleLeft, TextAlign::kMiddleRight},   {TextAlign::kUpperRight, TextAlign::kUpperLeft},
+      {TextAlign::kLowerLeft, TextAlign::kLowerRight},     {TextAlign::kMiddleCenter, TextAlign::kMiddleCenter},
+      {TextAlign::kUpperCenter, TextAlign::kUpperCenter},
+  };
+  for (const Case& c : cases) {
+    Label l;
+    l.alignment = c.set;
+    EXPECT_EQ(l.shown_alignment(), c.set);
+    l.right_to_left = true;
+    EXPECT_EQ(l.shown_alignment(), c.shown) << static_cast<int>(c.set);
+  }
+}
