@@ -16,6 +16,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/ui.h"
+#include "game/hunt/roof_gun.h"
 #include "game/level/driven_car.h"
 
 namespace app {
@@ -266,6 +267,32 @@ void PlaytestWorld::clear_counters() {
   app_.host().clear();
   app_.links().clear();
   app_.audio().clear_counts();
+}
+
+playtest::Refusal PlaytestWorld::hold(playtest::ObjectId id) {
+  sc::Object* o = object(id);
+  auto* b = o ? o->get_component<sc::Button>() : nullptr;
+  if (!b) return "the object has no button";
+  if (b->held()) return "the button is held already";
+  if (!b->hold()) return "the button did not take the press";
+  return std::nullopt;
+}
+
+playtest::Refusal PlaytestWorld::release(playtest::ObjectId id) {
+  sc::Object* o = object(id);
+  auto* b = o ? o->get_component<sc::Button>() : nullptr;
+  if (!b) return "the object has no button";
+  if (!b->release()) return "the button is not held";
+  return std::nullopt;
+}
+
+playtest::Refusal PlaytestWorld::aim(playtest::ObjectId id) {
+  sc::Object* target = object(id);
+  if (!target) return "the object is gone";
+  game::Roof_Gun* gun = game::player_gun();
+  if (!gun) return "there is no gun to aim: no hunt level is loaded";
+  gun->aim_at(target);
+  return std::nullopt;
 }
 
 std::string PlaytestWorld::screenshot(std::string_view file) {

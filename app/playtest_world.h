@@ -49,6 +49,9 @@ class PlaytestWorld : public playtest::World {
   long long sound_count(std::string_view clip) const override;
   void clear_counters() override;
   std::string screenshot(std::string_view file) override;
+  playtest::Refusal hold(playtest::ObjectId id) override;
+  playtest::Refusal release(playtest::ObjectId id) override;
+  playtest::Refusal aim(playtest::ObjectId id) override;
 
  private:
   sc::Object* object(playtest::ObjectId id) const;

@@ -28,6 +28,7 @@
 #include "game/core/game_controller.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/vehicle_controller.h"
+#include "headless_game.h"
 
 
 // Every allocation of the program is counted, so a benchmark can show how many a frame makes.
@@ -51,60 +52,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// The physics step, timed (trigger and collision hooks run inside it and count as physics).
-class TimedPhysics : public sc::PhysicsSystem {
- public:
-  double spent = 0;
-  void physics_step(float dt) override {
-    auto t = Clock::now();
-    sc::PhysicsSystem::physics_step(dt);
-    spent += seconds_since(t);
-  }
-};
-
-// Two of these bracket the other systems: the first opens the frame, the last closes the
-// frame-begin phase; at the end the first opens the frame-end phase and the last closes it.
-class Mark : public sc::System {
- public:
-  Clock::time_point begin, end;
-  void frame_begin() override { begin = Clock::now(); }
-  void frame_end() override { end = Clock::now(); }
-};
-
-struct Game {
-  std::filesystem::path dir;
-  std::unique_ptr<sc::Store> store;
-  std::unique_ptr<sc::World> world;
-  Mark first, last;
-  std::unique_ptr<sc::AudioSystem> audio;
-  std::unique_ptr<TimedPhysics> physics;
-
-  Game() {
-    game::register_all();
-    dir = std::filesystem::temp_directory_path() / ("stuntcab_bench_level_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string warning;
-    store = sc::Store::open((dir / "prefs.sqlite").string(), &warning);
-    sc::prefs::set_store(store.get());
-    world = std::make_unique<sc::World>(sc::WorldConfig{STUNTCAB_CONTENT_DIR, 1});
-    world->add_system(&first);
-    audio = std::make_unique<sc::AudioSystem>(sc::make_headless_audio(), STUNTCAB_CONTENT_DIR);
-    physics = std::make_unique<TimedPhysics>();
-    world->add_system(physics.get());
-    world->add_system(&last);
-  }
-  ~Game() {
-    world.reset();
-    physics.reset();
-    audio.reset();
-    sc::prefs::set_store(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
-  }
-};
+using bench::Clock;
+using bench::seconds_since;
 
 // Steers for the centre of the next track piece, in the order the track was laid.
 class Driver {
@@ -155,7 +104,7 @@ class Driver {
 };
 
 void BM_Mission1Level3(benchmark::State& state) {
-  Game g;
+  bench::HeadlessGame g("level");
   double wall = 0, physics = 0, systems = 0, played = 0;
   long long frames = 0, runs = 0, finished = 0;
   double reached = 0;
@@ -182,8 +131,7 @@ void BM_Mission1Level3(benchmark::State& state) {
     for (; n < 120 * 60 && sc::time::scale() > 0; ++n) {
       driver.drive(car, g.world->input());
       g.world->frame(1.0 / 60);
-      sys += std::chrono::duration<double>(g.last.begin - g.first.begin).count() +
-             std::chrono::duration<double>(g.last.end - g.first.end).count();
+      sys += g.systems_seconds();
     }
     wall += seconds_since(run_start);
     physics += g.physics->spent;
@@ -211,7 +159,7 @@ BENCHMARK(BM_Mission1Level3)->Unit(benchmark::kMillisecond)->Iterations(3);
 // change. The target is none in a steady frame; the frames that allocate are counted apart
 // (a pick-up destroyed, a trigger entered for the first time).
 void BM_Mission1Level3_Allocations(benchmark::State& state) {
-  Game g;
+  bench::HeadlessGame g("level_alloc");
   long long counted = 0, frames = 0, allocating = 0;
   for (auto _ : state) {
     sc::time::set_scale(1);

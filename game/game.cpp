@@ -4,12 +4,14 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/combat/projectiles.h"
 #include "engine/gfx/gfx.h"
 #include "engine/physics/components.h"
 #include "engine/ui/ui.h"
 #include "game/audio/audio.h"
 #include "game/core/core.h"
 #include "game/host/host.h"
+#include "game/hunt/hunt.h"
 #include "game/level/level.h"
 #include "game/locale/locale.h"
 #include "game/menus/menus.h"
@@ -21,11 +23,13 @@ void register_all() {
   sc::register_anim_components();
   sc::register_audio_components();
   sc::register_gfx_components();
+  sc::register_combat_components();
   register_core();
   register_audio();
   register_host();
   register_menus();
   register_locale();
   register_level();
+  register_hunt();
 }
 }  // namespace game

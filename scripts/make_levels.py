@@ -101,10 +101,10 @@ def object_lines(o, depth):
     return pad + head[:-1] + ',"children":[\n' + inner + "\n" + pad + "]}"
 
 
-def write(path, doc, header):
+def write(path, doc, header, by="scripts/make_levels.py"):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.write("// " + header + "\n// Written by scripts/make_levels.py: change the script, not this file.\n")
+        f.write("// " + header + "\n// Written by " + by + ": change the script, not this file.\n")
         if "objects" in doc:
             rest = compact({k: v for k, v in doc.items() if k != "objects"})
             inner = ",\n".join(object_lines(o, 1) for o in doc["objects"])

@@ -539,6 +539,85 @@ def make_crash(rng):
 
 
 # ----------------------------------------------------------------------------------------------
+# The hunt: the roof gun, what its shots meet, and the animals
+
+def make_gun_shot(rng):
+    count = n(0.35)
+    crack = mul(svf(noise(count, rng), sweep(count, 7000.0, 900.0, 0.3), 0.8), env_exp(count, 0.035, 0.0005))
+    thump = mul(osc(count, sweep(count, 160.0, 55.0, 0.4)), env_exp(count, 0.06, 0.001))
+    tail = mul(svf(noise(count, rng), 500.0, 0.7), env_exp(count, 0.12, 0.01))
+    return add(scale(crack, 1.6), scale(thump, 0.9), scale(tail, 0.8))
+
+
+def make_gun_heavy(rng):
+    count = n(0.7)
+    crack = mul(svf(noise(count, rng), sweep(count, 5000.0, 400.0, 0.35), 0.8), env_exp(count, 0.06, 0.0005))
+    boom = mul(osc(count, sweep(count, 110.0, 35.0, 0.35)), env_exp(count, 0.14, 0.001))
+    tail = mul(svf(noise(count, rng), 300.0, 0.7), env_exp(count, 0.25, 0.02))
+    return add(scale(crack, 1.5), scale(boom, 1.2), scale(tail, 1.4))
+
+
+def make_missile_launch(rng):
+    count = n(0.9)
+    whoosh = mul(svf(noise(count, rng), sweep(count, 400.0, 3200.0, 0.6), 2.5, "bp"),
+                 env_adsr(count, 0.05, 0.2, 0.6, 0.5))
+    pop = mul(svf(noise(count, rng), 1200.0, 0.7), env_exp(count, 0.03, 0.0005))
+    rumble = mul(svf(noise(count, rng), 120.0, 0.7), env_adsr(count, 0.02, 0.3, 0.5, 0.4))
+    return add(scale(whoosh, 2.2), scale(pop, 1.0), scale(rumble, 2.0))
+
+
+def make_bullet_hit(rng):
+    count = n(0.18)
+    knock = mul(svf(noise(count, rng), 1800.0, 1.5, "bp"), env_exp(count, 0.02, 0.0003))
+    thud = mul(osc(count, sweep(count, 240.0, 90.0, 0.5)), env_exp(count, 0.03, 0.0005))
+    return add(scale(knock, 1.5), scale(thud, 0.7))
+
+
+def make_water_splash(rng):
+    count = n(0.7)
+    wash = mul(svf(noise(count, rng), sweep(count, 3000.0, 800.0, 0.5), 0.7), env_exp(count, 0.12, 0.004))
+    out = scale(wash, 1.2)
+    for _ in range(14):  # droplets falling back
+        t = 0.05 + rng.random() * 0.45
+        f = 900.0 + 1400.0 * rng.random()
+        c = n(0.05)
+        drop = mul(osc(c, sweep(c, f, f * 1.8, 0.5)), env_exp(c, 0.012, 0.001))
+        mix(out, drop, n(t), 0.25 * rng.random())
+    return out
+
+
+def make_gun_empty(rng):
+    count = n(0.12)
+    click = mul(svf(noise(count, rng), 3500.0, 3.0, "bp"), env_exp(count, 0.006, 0.0002))
+    ring = mul(osc(count, 2100.0), env_exp(count, 0.02, 0.0005))
+    return add(scale(click, 1.5), scale(ring, 0.2))
+
+
+def growl(rng, length, f0, f1, rough, bright):
+    count = n(length)
+    f = sweep(count, f0, f1, 0.6)
+    voice = osc(count, f, ((1, 1.0), (2, 0.6), (3, 0.45), (4, 0.3), (5, 0.2), (7, 0.1)), vibrato=(23.0, 0.04))
+    buzz = mul(svf(noise(count, rng), bright, 1.2, "bp"), env_adsr(count, 0.05, 0.2, 0.7, 0.3))
+    body = svf(add(voice, scale(buzz, rough)), bright * 1.5, 0.8)
+    return mul(body, env_adsr(count, 0.06, 0.2, 0.8, length * 0.4))
+
+
+def make_animal_roar(rng):
+    return growl(rng, 1.1, 130.0, 85.0, 1.4, 700.0)
+
+
+def make_animal_hurt(rng):
+    return growl(rng, 0.4, 520.0, 300.0, 0.6, 1500.0)
+
+
+def make_animal_down(rng):
+    out = growl(rng, 0.8, 240.0, 90.0, 0.8, 900.0)
+    c = n(0.3)
+    thud = mul(osc(c, sweep(c, 90.0, 40.0, 0.4)), env_exp(c, 0.08, 0.002))
+    return mix(out, thud, n(0.45), 1.0)
+
+
+# ----------------------------------------------------------------------------------------------
 # Jingles and stings
 
 def make_game_complete(rng):
@@ -936,6 +1015,15 @@ def clips(speaker):
         "rain": (make_rain, True),
         "crash": (make_crash, False),
         "engine_loop": (make_engine, True),
+        "gun_shot": (make_gun_shot, False),
+        "gun_heavy": (make_gun_heavy, False),
+        "missile_launch": (make_missile_launch, False),
+        "bullet_hit": (make_bullet_hit, False),
+        "water_splash": (make_water_splash, False),
+        "gun_empty": (make_gun_empty, False),
+        "animal_roar": (make_animal_roar, False),
+        "animal_hurt": (make_animal_hurt, False),
+        "animal_down": (make_animal_down, False),
     }
     for name, (text, espeak, fallback) in VOICE_LINES.items():
         table[name] = (voice_clip(speaker, text, espeak, fallback), False)

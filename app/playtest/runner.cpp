@@ -143,14 +143,40 @@ class Player {
     }
   }
 
+  // The button a pointer could press at PATH: found, shown, a button, interactable.
+  Refusal pressable(const std::string& path, std::optional<ObjectId>& id) {
+    id = world_.find(path);
+    if (!id) return nothing(path);
+    if (!world_.active_in_hierarchy(*id)) return path + " is hidden";
+    auto interactable = world_.interactable(*id);
+    if (!interactable) return path + " has no button";
+    if (!*interactable) return path + " is not interactable";
+    return std::nullopt;
+  }
+
   Refusal do_command(const cmd::Press& c) {
+    std::optional<ObjectId> id;
+    if (Refusal r = pressable(c.path, id)) return r;
+    return world_.press(*id);
+  }
+
+  Refusal do_command(const cmd::Hold& c) {
+    std::optional<ObjectId> id;
+    if (Refusal r = pressable(c.path, id)) return r;
+    return world_.hold(*id);
+  }
+
+  Refusal do_command(const cmd::Release& c) {
     auto id = world_.find(c.path);
     if (!id) return nothing(c.path);
-    if (!world_.active_in_hierarchy(*id)) return c.path + " is hidden";
-    auto interactable = world_.interactable(*id);
-    if (!interactable) return c.path + " has no button";
-    if (!*interactable) return c.path + " is not interactable";
-    return world_.press(*id);
+    if (!world_.interactable(*id)) return c.path + " has no button";
+    return world_.release(*id);
+  }
+
+  Refusal do_command(const cmd::Aim& c) {
+    auto id = world_.find(c.path);
+    if (!id) return nothing(c.path);
+    return world_.aim(*id);
   }
 
   Refusal do_command(const cmd::Key& c) {

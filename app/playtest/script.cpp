@@ -314,6 +314,17 @@ Command read_command(const std::vector<Word>& w) {
     r.need(2, 2);
     return cmd::Press{r.path(1)};
   }
+  if (name == "hold" || name == "release") {
+    Reader r(w, name + " PATH");
+    r.need(2, 2);
+    if (name == "hold") return cmd::Hold{r.path(1)};
+    return cmd::Release{r.path(1)};
+  }
+  if (name == "aim") {
+    Reader r(w, "aim PATH");
+    r.need(2, 2);
+    return cmd::Aim{r.path(1)};
+  }
   if (name == "key") {
     Reader r(w, "key down|up|tap NAME");
     r.need(3, 3);

@@ -58,6 +58,11 @@ struct Clear {};
 struct Print { std::string path; };
 // screenshot FILE
 struct Screenshot { std::string file; };
+// hold PATH / release PATH
+struct Hold { std::string path; };
+struct Release { std::string path; };
+// aim PATH
+struct Aim { std::string path; };
 
 // expect scene NAME
 struct ExpectScene { std::string scene; };
@@ -86,7 +91,8 @@ using Command = std::variant<cmd::Frames, cmd::Seconds, cmd::WaitScene, cmd::Pre
                              cmd::LoadScene, cmd::Clear, cmd::Print, cmd::Screenshot,
                              cmd::ExpectScene, cmd::ExpectPref, cmd::ExpectPrefAbsent,
                              cmd::ExpectFlag, cmd::ExpectText, cmd::ExpectFill, cmd::ExpectColor,
-                             cmd::ExpectTimeScale, cmd::ExpectCount>;
+                             cmd::ExpectTimeScale, cmd::ExpectCount, cmd::Hold, cmd::Release,
+                             cmd::Aim>;
 
 // True for the `expect` commands, the ones counted in the closing line.
 bool is_check(const Command& command);

@@ -101,6 +101,15 @@ class World {
   // Sets both counters back to zero.
   virtual void clear_counters() = 0;
 
+  // --- held buttons and the hunt's gun ---
+  // Presses the pointer down on the object's button and keeps it down (the runner has checked
+  // it as for press).
+  virtual Refusal hold(ObjectId id) = 0;
+  // Lets a held button go; refused when it is not held.
+  virtual Refusal release(ObjectId id) = 0;
+  // Turns the player's gun onto the object's centre; refused outside a hunt level.
+  virtual Refusal aim(ObjectId id) = 0;
+
   // --- output ---
   // Saves the drawn frame as PNG; returns the line to print (headless says it took none).
   virtual std::string screenshot(std::string_view file) = 0;

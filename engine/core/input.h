@@ -54,6 +54,8 @@ class Input {
   bool pointer_down = false;
   // The size of the window the pointer is measured in (the interface's reference size headless).
   Vec2 window_size{1280, 720};
+  // The pointer is a finger on a touch screen (not a mouse): it moves only while it is down.
+  bool pointer_touch = false;
 
   // --- driving ---
   struct Drive {
@@ -75,6 +77,8 @@ class Input {
   float tilt = 0;
   // The input step: combines keys and sources into the fields above.
   void update_drive();
+  // Looking or aiming (a gamepad's right stick), each axis from -1 to 1: x right, y up.
+  Vec2 look{0, 0};
 
   // Called by the world once a frame, after the game has read this frame's input.
   void end_frame();

@@ -232,14 +232,17 @@ void DesktopWindow::poll_events(Input& in) {
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         in.pointer_event(Act::kMove, to_drawable(e.motion.x, e.motion.y));
+        in.pointer_touch = false;
         break;
       case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         in.pointer_event(e.type == SDL_MOUSEBUTTONDOWN ? Act::kDown : Act::kUp, to_drawable(e.button.x, e.button.y));
+        in.pointer_touch = false;
         break;
       case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
         // The first finger down is the pointer until it lifts; other fingers meanwhile are ignored.
         const Vec2 at(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
+        in.pointer_touch = true;
         if (e.type == SDL_FINGERDOWN) {
           if (finger_ >= 0) break;
           finger_ = e.tfinger.fingerId;
@@ -264,6 +267,7 @@ void DesktopWindow::poll_events(Input& in) {
           case SDL_CONTROLLER_BUTTON_B: if (down) in.tap_key("escape"); break;
           case SDL_CONTROLLER_BUTTON_START: if (down) in.tap_key("start"); break;
           case SDL_CONTROLLER_BUTTON_X: in.set_key("space", down); break;
+          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.set_key("f", down); break;
           case SDL_CONTROLLER_BUTTON_DPAD_LEFT: in.set_key("left", down); break;
           case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: in.set_key("right", down); break;
           case SDL_CONTROLLER_BUTTON_DPAD_UP: in.set_key("up", down); break;
@@ -279,8 +283,11 @@ void DesktopWindow::poll_events(Input& in) {
 void DesktopWindow::read_pad(Input& in) {
   Input::Drive pad;
   std::optional<float> tilt;
+  in.look = {0, 0};
   if (pad_) {
     pad.steer = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+    in.look = {stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTX)),
+               -stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTY))};
     const float gas = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.f);
     pad.brake = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.f);
     pad.throttle = gas - pad.brake;

@@ -21,6 +21,13 @@ class Camera : public Component, public Tracked<Camera> {
   Mat4 projection(float aspect) const;
   // World to camera space (the camera looks along its forward axis, +z).
   Mat4 view() const;
+
+  // The ray from the camera through a point of a window of that size (window pixels, origin at
+  // the top left, y down): its origin on the near plane and its unit direction.
+  void screen_ray(Vec2 point, Vec2 window, Vec3* origin, Vec3* direction) const;
+  // Where a world point shows in a window of that size (window pixels); false when it lies
+  // behind the camera.
+  bool world_to_screen(const Vec3& world, Vec2 window, Vec2* point) const;
 };
 
 // The running cameras in drawing order: lowest depth first; equal depths in making order.

@@ -42,6 +42,9 @@ class Rigidbody : public Component {
   float drag = 0;             // linear damping, fraction of speed lost per second (0..1)
   float angular_drag = 0.05f; // angular damping, same units
   Vec3 center_of_mass{0};     // in the object's local space
+  // A fragment (a piece of debris) collides with everything but other fragments, so a heap of
+  // them costs no more than the pieces alone. Read when the body joins the world.
+  bool fragment = false;
 
   // Switches between kinematic (follows its object, pushes others) and dynamic at run time.
   void set_kinematic(bool k);

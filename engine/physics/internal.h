@@ -13,14 +13,16 @@
 namespace sc::physics_detail {
 
 // Broadphase groups: static pairs never meet, a kinematic body meets triggers but not the static
-// world, triggers that ride on a body meet everything.
+// world, triggers that ride on a body meet everything, and fragments meet everything but each
+// other.
 enum Group : int {
   kStatic = 1,
   kKinematic = 2,
   kDynamic = 4,
   kTriggerStatic = 8,
   kTriggerMoving = 16,
-  kAll = 31,
+  kFragment = 32,
+  kAll = 63,
 };
 int mask_for(int group);
 
@@ -35,6 +37,13 @@ class StepWorld : public btDiscreteDynamicsWorld {
     stepSimulation(dt, n, fixed);
   }
 };
+
+// A ray through the world as btCollisionWorld::rayTest casts it, but meeting boxes with an exact
+// slab test rather than the library's general convex cast, which costs many times more (a
+// projectile's ray each step past crates, walls and the ground). Other shapes go the library's
+// way. The wheels keep the library's cast: their suspension was tuned on it.
+void ray_test(btCollisionWorld* world, const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& result);
 
 // Every object of the subtree, depth first.
 inline void walk(Object* o, const std::function<void(Object*)>& fn) {
@@ -172,7 +181,8 @@ struct Impl {
   std::vector<BodyState*> dynamic_bodies;
   std::unordered_map<Object*, std::unique_ptr<Proxy>> proxies;
   std::vector<Proxy*> moved;
-  std::vector<Proxy*> moving;  // the batch of `moved` being synced
+  std::vector<Proxy*> moving;  // the list sync_moved works through
+  bool syncing = false;
   Proxy* suppress = nullptr;  // the object whose pose the physics world is writing back
   std::vector<ColliderState*> pending_colliders;
   std::vector<BodyState*> pending_bodies;
@@ -200,6 +210,7 @@ struct Impl {
   PairIndex found_index;
   std::vector<uint64_t> gone;
   std::vector<Event> events;
+  std::vector<ColliderState*> overlap_hits;  // the sphere query's
 
   Proxy* proxy_of(Object* o);
   void release_proxy(Proxy* p);

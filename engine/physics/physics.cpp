@@ -43,11 +43,95 @@ void moved_hook(Object* o) {
 
 namespace physics_detail {
 
+namespace {
+// Where a ray from `a` to `b` (box space) first enters a box of half extents `half`: the fraction
+// along it and the face's normal. False when it misses, or starts inside (it only leaves).
+bool ray_box(const btVector3& a, const btVector3& b, const btVector3& half, btScalar* fraction, btVector3* normal) {
+  const btVector3 d = b - a;
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < btScalar(1e-12)) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    btScalar s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // starts inside
+  *fraction = enter;
+  *normal = btVector3(0, 0, 0);
+  (*normal)[axis] = side;
+  return true;
+}
+
+struct RayThroughWorld : btBroadphaseRayCallback {
+  btCollisionWorld* world;
+  btVector3 from, to;
+  btTransform from_t, to_t;
+  btCollisionWorld::RayResultCallback& result;
+
+  RayThroughWorld(btCollisionWorld* w, const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& r)
+      : world(w), from(a), to(b), result(r) {
+    from_t.setIdentity();
+    from_t.setOrigin(a);
+    to_t.setIdentity();
+    to_t.setOrigin(b);
+    btVector3 dir = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(b - a);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(co->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = co->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btTransform& t = co->getWorldTransform();
+      const btTransform inv = t.inverse();
+      btScalar fraction;
+      btVector3 normal;
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      if (ray_box(inv * from, inv * to, half, &fraction, &normal) && fraction < result.m_closestHitFraction) {
+        btCollisionWorld::LocalRayResult hit(co, nullptr, t.getBasis() * normal, fraction);
+        result.addSingleResult(hit, true);
+      }
+      return true;
+    }
+    btCollisionWorld::rayTestSingle(from_t, to_t, co, shape, co->getWorldTransform(), result);
+    return true;
+  }
+};
+}  // namespace
+
+void ray_test(btCollisionWorld* world, const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& result) {
+  RayThroughWorld cb(world, from, to, result);
+  world->getBroadphase()->rayTest(from, to, cb);
+}
+
 int mask_for(int group) {
   switch (group) {
-    case kStatic: return kDynamic | kTriggerMoving;
-    case kKinematic: return kDynamic | kTriggerStatic | kTriggerMoving;
-    case kTriggerStatic: return kKinematic | kDynamic | kTriggerMoving;
+    case kStatic: return kDynamic | kTriggerMoving | kFragment;
+    case kKinematic: return kDynamic | kTriggerStatic | kTriggerMoving | kFragment;
+    case kTriggerStatic: return kKinematic | kDynamic | kTriggerMoving | kFragment;
+    case kFragment: return kAll & ~kFragment;
     default: return kAll;
   }
 }
@@ -140,7 +224,14 @@ int PhysicsSystem::substeps_for(float dt) const {
 }
 
 std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float radius) {
+  std::vector<Collider*> out;
+  overlap_sphere(center, radius, out);
+  return out;
+}
+
+void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out) {
   Impl& im = *impl_;
+  out.clear();
   im.prepare();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject query;
@@ -149,7 +240,7 @@ std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float r
   struct Callback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* q;
     const Impl* im;
-    std::vector<ColliderState*> hits;
+    std::vector<ColliderState*>* hits;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
       if (cp.getDistance() > 0) return 0;
@@ -157,21 +248,21 @@ std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float r
       const btCollisionObjectWrapper* w = first_is_query ? w1 : w0;
       int idx = first_is_query ? i1 : i0;
       if (idx < 0) idx = w->m_index;
-      if (ColliderState* cs = im->resolve(w->getCollisionObject(), idx)) hits.push_back(cs);
+      if (ColliderState* cs = im->resolve(w->getCollisionObject(), idx)) hits->push_back(cs);
       return 0;
     }
   } cb;
+  im.overlap_hits.clear();
   cb.q = &query;
   cb.im = &im;
+  cb.hits = &im.overlap_hits;
   cb.m_collisionFilterGroup = -1;  // the query sees every group, triggers included
   cb.m_collisionFilterMask = -1;
   im.world->contactTest(&query, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](auto* a, auto* b) { return a->order < b->order; });
-  cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
-  std::vector<Collider*> out;
-  out.reserve(cb.hits.size());
-  for (ColliderState* cs : cb.hits) out.push_back(cs->c);
-  return out;
+  auto& hits = im.overlap_hits;
+  std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->order < b->order; });
+  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+  for (ColliderState* cs : hits) out.push_back(cs->c);
 }
 
 void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::string_view tag,
@@ -215,7 +306,8 @@ void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::string
   }
 }
 
-bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit) {
+bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit,
+                            const Rigidbody* ignore) {
   Impl& im = *impl_;
   float len = glm::length(direction);
   if (len < 1e-9f || !(max_distance > 0)) return false;
@@ -223,19 +315,21 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   btVector3 from = bt(origin), to = bt(origin + direction / len * max_distance);
   struct Callback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
+    const btCollisionObject* skip = nullptr;
     using ClosestRayResultCallback::ClosestRayResultCallback;
     bool needsCollision(btBroadphaseProxy* p) const override {
       auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-      return o->hasContactResponse() && ClosestRayResultCallback::needsCollision(p);
+      return o != skip && o->hasContactResponse() && ClosestRayResultCallback::needsCollision(p);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
       child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
       return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
     }
   } cb(from, to);
+  if (ignore && ignore->state_) cb.skip = ignore->state_->body.get();
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
-  im.world->rayTest(from, to, cb);
+  ray_test(im.world.get(), from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderState* cs = im.resolve(cb.m_collisionObject, cb.child);
   if (!cs) return false;
@@ -409,7 +503,8 @@ void register_physics_components() {
         .field("use_gravity", &Rigidbody::use_gravity)
         .field("drag", &Rigidbody::drag)
         .field("angular_drag", &Rigidbody::angular_drag)
-        .field("center_of_mass", &Rigidbody::center_of_mass);
+        .field("center_of_mass", &Rigidbody::center_of_mass)
+        .field("fragment", &Rigidbody::fragment);
     b.method("set_kinematic", &Rigidbody::set_kinematic).method("refresh", &Rigidbody::refresh);
   });
   register_component<BoxCollider>("BoxCollider", [](TypeBuilder<BoxCollider>& b) {

@@ -64,11 +64,15 @@ class PhysicsSystem : public System {
 
   // Colliders touching a sphere, triggers included, in the order they joined the world.
   std::vector<Collider*> overlap_sphere(const Vec3& center, float radius);
+  // The same into `out` (cleared first), which keeps its storage from call to call.
+  void overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out);
   // The same narrowed to colliders whose objects carry `tag`, into `out` (cleared first): it
   // tests only those colliders, so its cost follows their number, not the scene's.
   void overlap_sphere(const Vec3& center, float radius, std::string_view tag, std::vector<Collider*>& out);
-  // The nearest solid (non-trigger) collider along a ray; false when nothing is hit.
-  bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr);
+  // The nearest solid (non-trigger) collider along a ray; false when nothing is hit. The colliders
+  // of `ignore` (a shooter's own body, say) are passed through.
+  bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr,
+               const Rigidbody* ignore = nullptr);
 
   Vec3 gravity() const;
   void set_gravity(const Vec3& g);

@@ -61,8 +61,11 @@ void Impl::on_moved(Object* o) {
 }
 
 void Impl::sync_moved() {
-  // Two buffers take turns, so neither loses its capacity and a step allocates nothing.
+  // A move made while the list is worked through waits for the loop's next round.
+  if (syncing) return;
+  syncing = true;
   while (!moved.empty()) {
+    // The two lists trade storage, so neither is allocated again once both have grown.
     moving.swap(moved);
     for (Proxy* p : moving) {
       p->queued = false;
@@ -70,6 +73,7 @@ void Impl::sync_moved() {
     }
     moving.clear();
   }
+  syncing = false;
   flush();  // a change of scale rebuilds shapes
 }
 
@@ -402,7 +406,7 @@ void Impl::rebuild_body(BodyState* b) {
       body->setCcdSweptSphereRadius(r * 0.4f);
     }
   }
-  int group = kin ? kKinematic : kDynamic;
+  int group = kin ? kKinematic : rb->fragment ? kFragment : kDynamic;
   world->addRigidBody(body, group, empty ? 0 : mask_for(group));
   if (!rb->use_gravity || kin) body->setGravity(btVector3(0, 0, 0));
   b->in_world = true;

@@ -42,6 +42,7 @@ VehicleBody::VehicleBody(Rigidbody& body) : body_(&body), system_(PhysicsSystem:
   }
   system_->add_vehicle(this);
   system_->flush();  // builds the body and binds this vehicle when the body is in the world
+  bind();            // a body built before the vehicle was made is bound here
 }
 
 VehicleBody::~VehicleBody() {

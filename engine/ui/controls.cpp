@@ -40,9 +40,25 @@ bool Button::click() {
   return true;
 }
 
+bool Button::hold() {
+  if (held_ || !clickable()) return false;
+  held_ = true;
+  std::vector<Call> calls = on_down;
+  for (const Call& c : calls) c.invoke();
+  return true;
+}
+
+bool Button::release() {
+  if (!held_) return false;
+  held_ = false;
+  std::vector<Call> calls = on_up;
+  for (const Call& c : calls) c.invoke();
+  return true;
+}
+
 Color Button::current_color() const {
   if (!interactable) return disabled_color;
-  return pressed_ ? pressed_color : normal_color;
+  return pressed_ || held_ ? pressed_color : normal_color;
 }
 
 // ---------------------------------------------------------------- Slider

@@ -18,6 +18,10 @@ class Button : public Component {
   bool interactable = true;
   // Calls wired in data, run first on every click, in order.
   std::vector<Call> on_click;
+  // Calls wired in data for a button that acts while it is held (a fire button): run when the
+  // pointer goes down on it, and when that pointer comes up again wherever it is then.
+  std::vector<Call> on_down;
+  std::vector<Call> on_up;
   // Tints for the three states (see current_color()).
   Color normal_color{1, 1, 1, 1};
   Color pressed_color{0.78f, 0.78f, 0.78f, 1};
@@ -41,6 +45,14 @@ class Button : public Component {
   bool click();
   // Method form for data calls and messages.
   void Click() { click(); }
+  // The pointer goes down on the button (of a pointer, or a playtest's hold): runs on_down and
+  // marks it held. False, doing nothing, when it is not clickable or already held.
+  bool hold();
+  // The pointer that held it comes up: runs on_up. False when it was not held. A button that
+  // stops being clickable while held (hidden, say) still hears its release.
+  bool release();
+  // Held down, from hold() to release().
+  bool held() const { return held_; }
 
   // Held down by the pointer, which is still over it (for drawing).
   bool pressed() const { return pressed_; }
@@ -56,6 +68,7 @@ class Button : public Component {
   std::vector<Listener> listeners_;
   int next_token_ = 1;
   bool pressed_ = false;
+  bool held_ = false;
 };
 
 // A value in a range, dragged from left (min) to right (max).

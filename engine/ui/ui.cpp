@@ -43,6 +43,8 @@ void register_ui_components() {
   register_component<Button>("Button", [](TypeBuilder<Button>& b) {
     b.field("interactable", &Button::interactable)
         .field("on_click", &Button::on_click)
+        .field("on_down", &Button::on_down)
+        .field("on_up", &Button::on_up)
         .field("normal_color", &Button::normal_color)
         .field("pressed_color", &Button::pressed_color)
         .field("disabled_color", &Button::disabled_color)
@@ -270,6 +272,7 @@ void UiSystem::pointer(bool down, Vec2 p) {
     if (hit.button && hit.button->clickable()) {
       pressed_ = hit.button;
       hit.button->pressed_ = true;
+      hit.button->hold();
     } else if (hit.slider && hit.slider->interactable) {
       dragging_ = hit.slider;
       drag(hit.slider, p);
@@ -281,6 +284,7 @@ void UiSystem::pointer(bool down, Vec2 p) {
   if (!down && was_down_) {
     if (Button* b = pressed_.get()) {
       b->pressed_ = false;
+      b->release();
       if (hit_test(p) == b) b->click();
     }
     pressed_ = nullptr;

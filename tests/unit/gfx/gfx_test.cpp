@@ -111,6 +111,30 @@ TEST(Camera, LooksAlongItsForwardAxis) {
   EXPECT_LT(behind.w, 0);
 }
 
+// A window point and the world point under it meet again: the ray through a projected point
+// passes through it, the window's centre lies straight ahead, and a point behind is refused.
+TEST(Camera, ScreenRaysAndProjectionsAgree) {
+  sc::World w{sc::WorldConfig{}};
+  auto* c = w.create_object("cam")->add_component<sc::Camera>();
+  c->transform().set_position({3, 2, -5});
+  c->transform().set_euler({10, 30, 0});
+  const sc::Vec2 window{1280, 720};
+  sc::Vec3 o, d;
+  c->screen_ray(window * 0.5f, window, &o, &d);
+  EXPECT_NEAR(glm::dot(d, c->transform().forward()), 1, 1e-4);
+  const sc::Vec3 p = c->transform().position() + c->transform().forward() * 20.f + c->transform().right() * 4.f +
+                     c->transform().up() * 2.f;
+  sc::Vec2 at;
+  ASSERT_TRUE(c->world_to_screen(p, window, &at));
+  EXPECT_GT(at.y, 0);
+  EXPECT_LT(at.y, 360) << "a point above the middle shows in the upper half";
+  EXPECT_GT(at.x, 640) << "a point to the camera's right shows in the right half";
+  c->screen_ray(at, window, &o, &d);
+  const sc::Vec3 to = p - o;
+  EXPECT_NEAR(glm::length(glm::cross(to, d)) / glm::length(to), 0, 1e-4) << "the ray meets the point";
+  EXPECT_FALSE(c->world_to_screen(c->transform().position() - c->transform().forward() * 5.f, window, &at));
+}
+
 struct Emitter {
   sc::World w{sc::WorldConfig{}};
   sc::ParticleEmitter* e = w.create_object("fx")->add_component<sc::ParticleEmitter>();

@@ -423,6 +423,45 @@ TEST_F(PhysicsTest, VehicleDrivesForwardAndSteersRight) {
   EXPECT_GT(rb->velocity().x, 0.5f);
 }
 
+// Rays meet boxes on their faces exactly, turned or not; a ray that starts inside a box passes out
+// of it to what lies beyond.
+TEST_F(PhysicsTest, RaysMeetBoxFacesExactly) {
+  Object* turned = box("turned", {10, 0, 0}, {2, 2, 2});
+  turned->transform.set_euler({0, 45, 0});
+  Object* wall = box("wall", {30, 0, 0}, {1, 10, 10});
+  RaycastHit hit;
+  ASSERT_TRUE(phys.raycast({0, 0.5f, 0}, {1, 0, 0}, 100, &hit));
+  EXPECT_EQ(hit.collider->object(), turned);
+  EXPECT_NEAR(hit.point.x, 10 - std::sqrt(2.f), 1e-3f);  // the corner of the turned box
+  ASSERT_TRUE(phys.raycast({0, 0.5f, 0.5f}, {1, 0, 0}, 100, &hit));
+  EXPECT_NEAR(hit.normal.x, -std::sqrt(0.5f), 1e-3f);
+  EXPECT_NEAR(std::fabs(hit.normal.z), std::sqrt(0.5f), 1e-3f);
+  ASSERT_TRUE(phys.raycast({10, 0, 0}, {1, 0, 0}, 100, &hit));  // from inside the turned box
+  EXPECT_EQ(hit.collider->object(), wall);
+  EXPECT_NEAR(hit.point.x, 29.5f, 1e-3f);
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+  EXPECT_FALSE(phys.raycast({0, 0.5f, 0}, {1, 0, 0}, 8, &hit));  // too short to reach
+}
+
+// A vehicle made on a body that is already built (nothing else in the world changes afterwards)
+// stands on its wheels all the same.
+TEST_F(PhysicsTest, VehicleOnABodyBuiltBeforeItStandsOnItsWheels) {
+  Object* ground = w.create_object("ground");
+  ground->add_component<BoxCollider>()->size = {200, 2, 200};
+  ground->transform.set_position({0, -1, 0});
+  Object* car = box("car", {0, 1, 0}, {1.8f, 0.6f, 4});
+  Rigidbody* rb = body(car);
+  rb->mass = 800;
+  phys.flush();
+  ASSERT_NE(rb->native(), nullptr);
+  VehicleBody v(*rb);
+  for (float z : {1.3f, -1.3f})
+    for (float x : {-0.85f, 0.85f}) v.add_wheel({x, 0, z}, 0.35f, 0.45f, z > 0);
+  frames(60);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(v.wheel_on_ground(i)) << i;
+  EXPECT_GT(car->transform.position().y, 0.3f);
+}
+
 }  // namespace
 
 TEST_F(PhysicsTest, DrawnPositionLiesBetweenTheLastTwoStepsUntilGameCodeMovesTheBody) {

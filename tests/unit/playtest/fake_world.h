@@ -4,6 +4,7 @@
 // game is written to `log` so a test can check what ran and in which order.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,19 @@ class FakeWorld : public World {
   std::string screenshot(std::string_view file) override {
     return "screenshot " + std::string(file) + " skipped: headless";
   }
+
+  std::set<ObjectId> held;
+  Refusal hold(ObjectId id) override {
+    held.insert(id);
+    log.push_back("hold " + objects[id].path);
+    return std::nullopt;
+  }
+  Refusal release(ObjectId id) override {
+    if (!held.erase(id)) return "the button is not held";
+    log.push_back("release " + objects[id].path);
+    return std::nullopt;
+  }
+  Refusal aim(ObjectId id) override { return level_only("aim " + objects[id].path); }
 };
 
 }  // namespace playtest::fake

@@ -172,6 +172,13 @@ TEST(Runner, CommandThatCannotBeCarriedOutStopsWithTwo) {
       {"goto-tag Passenger", "error 2: goto-tag Passenger: no driven car outside a level"},
       {"teleport 0 1 2", "error 2: teleport 0 1 2: no driven car outside a level"},
       {"load-scene Atlantis", "error 2: load-scene Atlantis: no scene named Atlantis"},
+      {"hold Hidden", "error 2: hold Hidden: Hidden is hidden"},
+      {"hold Top_Bar/Store", "error 2: hold Top_Bar/Store: Top_Bar/Store is not interactable"},
+      {"hold Plain", "error 2: hold Plain: Plain has no button"},
+      {"release Top_Bar/Exit", "error 2: release Top_Bar/Exit: the button is not held"},
+      {"release Plain", "error 2: release Plain: Plain has no button"},
+      {"aim Nowhere", "error 2: aim Nowhere: Nowhere found nothing"},
+      {"aim Plain", "error 2: aim Plain: no driven car outside a level"},
   };
   for (const Case& c : cases) {
     FakeWorld w = menu();
@@ -219,10 +226,11 @@ TEST(Runner, SyntaxErrorOnALateLineRunsNothing) {
 TEST(Runner, LevelCommandsReachTheWorld) {
   FakeWorld w = menu();
   Outcome r = run(w, "load-scene Mission1\ndrive 1 -0.5 0.25\ngoto-tag Passenger\ngoto Plain\nteleport 1 2 3\n"
-                 "press Top_Bar/Exit\nexpect scene Mission1");
+                 "press Top_Bar/Exit\nhold Top_Bar/Exit\naim Plain\nrelease Top_Bar/Exit\nexpect scene Mission1");
   EXPECT_EQ(r.status, exit_passed) << r.out;
   EXPECT_EQ(w.log, (std::vector<std::string>{"drive 1.000000 -0.500000 0.250000", "goto-tag Passenger",
-                                             "goto Plain", "teleport", "press Top_Bar/Exit"}));
+                                             "goto Plain", "teleport", "press Top_Bar/Exit", "hold Top_Bar/Exit",
+                                             "aim Plain", "release Top_Bar/Exit"}));
 }
 
 TEST(Runner, FramesSecondsAndKeys) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -48,7 +49,12 @@ TEST(LinkOpener, OpensOnlyWebPagesAndRecordsThem) {
   EXPECT_TRUE(links.open("HTTP://store.example/a b"));
   EXPECT_EQ(links.opened(), (std::vector<std::string>{"https://store.example/details?id=com.x&y=1",
                                                       "HTTP://store.example/a b"}));
-  EXPECT_EQ(browser.opened(2), "https://store.example/details?id=com.x&y=1\nHTTP://store.example/a b\n");
+  // Each page starts its own browser process, so the two may note their pages in either order.
+  std::string got = browser.opened(2);
+  std::vector<std::string> lines;
+  for (size_t at = 0, nl; (nl = got.find('\n', at)) != std::string::npos; at = nl + 1) lines.push_back(got.substr(at, nl - at));
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"HTTP://store.example/a b", "https://store.example/details?id=com.x&y=1"}));
   links.clear();
   EXPECT_TRUE(links.opened().empty());
 }

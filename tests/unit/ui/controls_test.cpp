@@ -105,6 +105,41 @@ TEST_F(Pointer, EventsInsideOneFrameAreTakenInOrder) {
   EXPECT_EQ(clicks_b, 1);
 }
 
+// A fire button: its down and up calls come with the pointer going down on it and coming up
+// wherever it is then, and the click path is untouched.
+TEST_F(Pointer, AHeldButtonHearsDownAndUpWhereverThePointerGoes) {
+  ui.set_window_size(1920, 1080);
+  sc::Button* fire = button("Fire", {300, 300});
+  sc::Object* target = w.create_object("Gun");
+  target->add_component<Recorder>();
+  fire->on_down.push_back({target, "", "Hit", sc::Arg::of(std::string("down"))});
+  fire->on_up.push_back({target, "", "Hit", sc::Arg::of(std::string("up"))});
+  take_log();
+  Vec2 on{450, 630}, off{1800, 100};
+  pointer(off, true);
+  pointer(on, true);  // held elsewhere first: not a press of this button
+  pointer(off, false);
+  EXPECT_TRUE(take_log().empty());
+  pointer(on, true);
+  EXPECT_TRUE(fire->held());
+  EXPECT_EQ(take_log(), (std::vector<std::string>{"call:down"}));
+  pointer(off, true);
+  EXPECT_TRUE(take_log().empty());  // dragged off: still held
+  pointer(off, false);
+  EXPECT_FALSE(fire->held());
+  EXPECT_EQ(take_log(), (std::vector<std::string>{"call:up"}));
+  // A hidden button is not held; one hidden while held still hears its release.
+  fire->object()->set_active(false);
+  EXPECT_FALSE(fire->hold());
+  fire->object()->set_active(true);
+  EXPECT_TRUE(fire->hold());
+  EXPECT_FALSE(fire->hold());
+  fire->object()->set_active(false);
+  EXPECT_TRUE(fire->release());
+  EXPECT_FALSE(fire->release());
+  EXPECT_EQ(take_log(), (std::vector<std::string>{"call:down", "call:up"}));
+}
+
 using Click = UiWorld;
 
 TEST_F(Click, DataCallsRunInOrderThenListenersInOrderAdded) {
