@@ -233,8 +233,9 @@ bool move_aside(const std::string& path, std::string* moved, std::string* why) {
 
 }  // namespace
 
-// The background checkpoint: its own connection, so the main connection's writes only append to
-// the journal and never wait for the file to be synced.
+// The background checkpoint: its own connection, so in play the main connection's writes only
+// append to the journal and never wait for the file to be synced (only a journal past
+// kWriterCheckpointFrames, which takes an unbroken stream of writes, is folded in by the writer).
 struct Store::Checkpointer {
   sqlite3* db = nullptr;
   std::mutex mutex;
