@@ -321,15 +321,25 @@ TEST_F(StoreTest, FolderInPlaceOfTheFileIsKeptAside) {
 // one in memory, with a warning that says so.
 TEST_F(StoreTest, UnmovableBrokenFileGivesAStoreInMemory) {
   write_file(path_, "garbage that cannot be moved");
-  // Every name it could move to is taken, for this second and the next few.
-  for (int ahead = 0; ahead < 3; ++ahead) {
-    std::time_t t = std::time(nullptr) + ahead;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string base = path_ + ".broken-" + stamp;
-    for (int n = 1; n < 1000; ++n) write_file(n == 1 ? base : base + "-" + std::to_string(n), "");
+  // Every name it could move to is taken, for this second and the next few. Taking them is slow
+  // on a busy machine: when the window has nearly passed, it is taken again further on.
+  auto take_names = [&](std::time_t from, int seconds) {
+    for (int ahead = 0; ahead < seconds; ++ahead) {
+      std::time_t t = from + ahead;
+      std::tm tm{};
+      localtime_r(&t, &tm);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+      std::string base = path_ + ".broken-" + stamp;
+      for (int n = 1; n < 1000; ++n) write_file(n == 1 ? base : base + "-" + std::to_string(n), "");
+    }
+  };
+  constexpr int kWindow = 3;
+  std::time_t from = std::time(nullptr);
+  take_names(from, kWindow);
+  for (int tries = 0; tries < 5 && std::time(nullptr) >= from + kWindow - 1; ++tries) {
+    from = std::time(nullptr);
+    take_names(from, kWindow);
   }
   std::string warning;
   auto s = Store::open(path_, &warning);
