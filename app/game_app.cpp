@@ -14,6 +14,7 @@
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/desktop/desktop.h"
+#include "engine/gfx/material.h"
 #include "engine/locale/localisation.h"
 #include "engine/physics/physics.h"
 #include "engine/services/clock.h"
@@ -67,6 +68,8 @@ GameApp::GameApp(const Options& options)
   const std::string content = content_dir();
 
   sc::localisation().load(content + "/locale");
+  // Shared materials (track, rails, ramps, building fronts) are read from content/materials.
+  sc::set_material_dir(content);
   settings_ = std::make_unique<sc::Settings>();
   settings_->load(content + "/settings.json", data_dir_.path() + "/settings.json");
   if (options_.script || options_.monkey) {

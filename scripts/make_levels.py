@@ -15,7 +15,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from themed import button_component, english, text_component  # noqa: E402
+from themed import button_component, english, text_component, value_component  # noqa: E402
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -411,9 +411,10 @@ def level_root(n, starts, drive_time, passengers, children):
                children=start_objs + children)
 
 
-def stunt_level(n, k, section, origin, rng):
+def stunt_level(n, k, section, origin, rng, spin=False):
     items, starts, t, length = build_stunt_level(n, k, section, origin, rng)
-    return level_root(n, starts, t, [], stunt_objects(n, items)), length
+    decor = scroller_objects(items, f"Level_{n}/") + ([spinner(items, 1)] if spin else [])
+    return level_root(n, starts, t, [], stunt_objects(n, items) + decor), length
 
 
 # ---------------------------------------------------------------- the town
@@ -441,11 +442,318 @@ def town(center, rng):
             bx, bz = cx + (i + 0.5) * ROAD_PITCH, cz + (j + 0.5) * ROAD_PITCH
             shade = 0.5 + 0.4 * rng.random()
             out.append(obj(f"Building_{k}", pos=[bx, hgt / 2, bz], scale=[48, hgt, 48],
-                           comps=[mesh("box", [shade, shade * 0.9, shade * 0.8, 1]), box_col()]))
+                           comps=[mesh("box", [shade, shade * 0.9, shade * 0.8, 1], material=building_material(hgt)), box_col()],
+                           children=[building_roof(hgt)]))
             k += 1
     for s, (wx, wz, sx, sz) in enumerate([(0, half, 2 * half, 1), (0, -half, 2 * half, 1), (half, 0, 1, 2 * half), (-half, 0, 1, 2 * half)]):
         out.append(obj(f"Town_Wall_{s}", pos=[cx + wx, 2, cz + wz], scale=[sx, 4, sz], comps=[mesh("box", [0.5, 0.45, 0.4, 1]), box_col()]))
     return obj("Town", children=out)
+
+
+# ---------------------------------------------------------------- the living town
+# Traffic drives on the right, clockwise round single blocks, so no two vehicles ever share a lane
+# or meet at a crossing; pedestrians walk the pavements clockwise, evenly spaced; dogs wait at a
+# few corners and chase a car that comes near; barrels stand at some corners and go off when a
+# car knocks them; amber lamps blink at the inner crossings. Everything here comes from its own
+# random numbers, so the levels and the town stay as they were.
+
+BUILDING_HEIGHTS = [8, 12, 16, 22, 30, 40]
+LANE = 3.5       # metres from a road's middle to a lane's
+PAVEMENT = 26.5  # metres from a block's middle to the pedestrians' line
+FLOOR = 3.0      # metres a floor of the building fronts
+
+
+def building_material(h):
+    return f"Building_{h}"
+
+
+def building_materials():
+    """One shared material a building height, so the fronts keep their floors 3 m high; the day
+    picture is the material's own, the night one is swapped in by the level's DayAndNightHandler."""
+    out = {}
+    for h in BUILDING_HEIGHTS:
+        style = "office" if h in (8, 16, 30) else "flats"
+        out[building_material(h)] = {"texture": f"facade_{style}_day", "texture_scale": [48 / (4 * FLOOR), h / (4 * FLOOR)]}
+    return out
+
+
+def building_records():
+    recs = []
+    for name, m in building_materials().items():
+        day = m["texture"]
+        recs.append({"ref_material": name, "ref_bulding_textures": {"day_Texture": day, "night_Texture": day.replace("_day", "_night")}})
+    return recs
+
+
+def building_roof(h):
+    """A flat roof a little above the top, so the front's windows do not show on it."""
+    return obj("Roof", pos=[0, 0.5 + 0.15 / h, 0], scale=[1.002, 0.3 / h, 1.002], comps=[mesh("box", [0.32, 0.31, 0.3, 1])])
+
+
+def town_prefabs():
+    p = {}
+    paints = [[0.8, 0.15, 0.12, 1], [0.15, 0.35, 0.8, 1], [0.9, 0.9, 0.88, 1], [0.2, 0.6, 0.3, 1]]
+    for v, paint in enumerate(paints):
+        van = v == 2
+        h = 1.2 if van else 0.75
+        wheels = []
+        for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+            # The wheel object turns about its own x axis; its tyre and spoke lie in it.
+            wheels.append(obj(f"Wheel_{k}", pos=[sx * 0.85, 0.36, sz * 1.35], children=[
+                obj("Tyre", rot=[0, 0, 90], scale=[0.72, 0.22, 0.72], comps=[mesh("cylinder", [0.07, 0.07, 0.07, 1])]),
+                obj("Spoke", pos=[sx * 0.12, 0, 0], scale=[0.04, 0.5, 0.12], comps=[mesh("box", [0.7, 0.7, 0.72, 1])])]))
+        p[f"Traffic_Car_{v}"] = obj(f"Traffic_Car_{v}", tag="Traffic", comps=[
+            # The centre of mass at the box's middle keeps the body one plain box, not a compound.
+            {"type": "Rigidbody", "mass": 1400, "is_kinematic": True, "center_of_mass": [0, (h + 0.75) / 2 + 0.2, 0]},
+            box_col([1.9, h + 0.75, 4.2], center=[0, (h + 0.75) / 2 + 0.2, 0]),
+            {"type": "PathFollower", "speed": 8},
+            {"type": "Traffic_AI"}], children=[
+            obj("Body", pos=[0, 0.35 + h / 2, 0], scale=[1.85, h, 4.1], comps=[mesh("box", paint)]),
+            obj("Cabin", pos=[0, 0.35 + h + 0.3, -0.3 if not van else -0.1], scale=[1.7, 0.6, 2.2 if not van else 3.6],
+                comps=[mesh("box", [0.16, 0.2, 0.28, 1])]),
+            *wheels])
+    skins = [[0.85, 0.3, 0.2, 1], [0.2, 0.3, 0.75, 1], [0.9, 0.75, 0.2, 1]]
+    for v, skin in enumerate(skins):
+        p[f"Pedestrian_{v}"] = obj(f"Pedestrian_{v}", tag="Pedestrian", comps=[
+            {"type": "Rigidbody", "mass": 70, "is_kinematic": True, "center_of_mass": [0, 0.9, 0]},
+            {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
+            {"type": "PathFollower", "speed": 1.3, "play_on_start": True},
+            {"type": "Man_AI"},
+            {"type": "Animation", "play_automatically": True, "clips": [
+                {"name": "walk", "length": 0.8, "loop": True, "tracks": [{"target": "Skin", "position": [[0, 0, 0.85, 0], [0.4, 0, 0.93, 0], [0.8, 0, 0.85, 0]]}]}]}],
+            children=[obj("Skin", pos=[0, 0.85, 0], scale=[0.55, 0.8, 0.45], comps=[mesh("capsule", skin)]),
+                      obj("Head", pos=[0, 1.65, 0], scale=0.3, comps=[mesh("sphere", [0.95, 0.8, 0.65, 1])])])
+    p["Dog"] = obj("Dog", tag="Animal", comps=[
+        {"type": "Rigidbody", "mass": 30, "is_kinematic": True, "center_of_mass": [0, 0.45, 0]},
+        box_col([0.5, 0.7, 1.1], center=[0, 0.45, 0]),
+        {"type": "NavAgent", "speed": 6.5, "acceleration": 14, "radius": 0.5, "height": 0.9, "stopping_distance": 4, "turn_speed": 540},
+        {"type": "Animal_Enemy_Handler"}], children=[
+        obj("Dog_Body", pos=[0, 0.5, 0], scale=[0.4, 0.4, 0.9], comps=[mesh("box", [0.45, 0.3, 0.18, 1])]),
+        obj("Dog_Head", pos=[0, 0.75, 0.5], scale=[0.3, 0.3, 0.35], comps=[mesh("box", [0.4, 0.27, 0.16, 1])]),
+        *[obj(f"Dog_Leg_{k}", pos=[sx * 0.14, 0.15, sz * 0.33], scale=[0.1, 0.3, 0.1], comps=[mesh("box", [0.3, 0.2, 0.12, 1])])
+          for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]])
+    p["Town_Barrel"] = obj("Town_Barrel", tag="Barrel", comps=[
+        {"type": "Rigidbody", "mass": 40, "center_of_mass": [0, 0.6, 0]},
+        box_col([0.8, 1.2, 0.8], center=[0, 0.6, 0]),
+        {"type": "Barrel_Fuse", "fuse_time": 1.5}], children=[
+        obj("Barrel_Model", children=[
+            obj("Barrel_Drum", pos=[0, 0.6, 0], scale=[0.8, 0.6, 0.8], comps=[mesh("cylinder", [0.85, 0.15, 0.08, 1])]),
+            obj("Barrel_Band", pos=[0, 0.75, 0], scale=[0.82, 0.05, 0.82], comps=[mesh("cylinder", [0.95, 0.85, 0.2, 1])])]),
+        obj("Fuse", active=False, pos=[0, 1.25, 0], comps=[{"type": "ParticleEmitter", "preset": "sparks"}]),
+        obj("Blast", active=False, pos=[0, 0.6, 0], comps=[
+            {"type": "AudioSource", "volume": 1},
+            {"type": "barelExplosion", "damage_radius": 6, "ref_explos": "barrelsound"},
+            {"type": "ParticleEmitter", "preset": "explosion"}])])
+    p["Junction_Lamp"] = obj("Junction_Lamp", children=[
+        obj("Lamp_Post", pos=[0, 2, 0], scale=[0.18, 4, 0.18], comps=[mesh("box", [0.25, 0.25, 0.27, 1])]),
+        obj("Lamp", pos=[0, 4.2, 0], comps=[{"type": "Light", "light_type": 1, "color": [1, 0.6, 0.1, 1], "range": 12, "intensity": 2}],
+            children=[obj("Lamp_Bulb", scale=0.5, comps=[mesh("sphere", material="Lamp_Amber")])])])
+    return p
+
+
+def write_living_materials():
+    mats = dict(building_materials())
+    mats["Road_Arrows"] = {"texture": "road_arrows", "texture_scale": [1.5, 1], "transparent": True, "unlit": True}
+    mats["Road_Arrows_Back"] = {"texture": "road_arrows_back", "texture_scale": [1.5, 1], "transparent": True, "unlit": True}
+    mats["Lamp_Amber"] = {"color": [1, 0.62, 0.12, 1], "unlit": True}
+    for name, m in mats.items():
+        with open(os.path.join(CONTENT, "materials", name + ".json"), "w") as f:
+            json.dump(m, f)
+            f.write("\n")
+
+
+def town_blocks_kept_clear(levels, center):
+    """Blocks whose lanes a taxi level's car uses while standing or passing slowly: the two lanes
+    beside each start, and the lane next to each passenger. Traffic leaves those blocks alone."""
+    cx, cz = center
+    clear = set()
+
+    def grid(x, z):
+        return (x - cx) / ROAD_PITCH, (z - cz) / ROAD_PITCH
+
+    for lv in levels:
+        for ch in lv.get("children", []):
+            name = ch["name"]
+            if "position" not in ch:
+                continue
+            gx, gz = grid(ch["position"][0], ch["position"][2])
+            if name.startswith("Start_"):
+                i, j = math.floor(gx + 0.5), math.floor(gz)
+                clear.update({(i - 1, j), (i, j)})
+            elif name.startswith("Passenger_") and not name.startswith("Passenger_Out"):
+                clear.add((math.floor(gx), math.floor(gz)))
+    return clear
+
+
+def living_town(center, levels, seed):
+    rng = random.Random(seed)
+    cx, cz = center
+    blocks = [(i, j) for i in range(-TOWN_HALF, TOWN_HALF) for j in range(-TOWN_HALF, TOWN_HALF)]
+    busy = town_blocks_kept_clear(levels, center)
+    out = []
+
+    def block_middle(i, j):
+        return cx + (i + 0.5) * ROAD_PITCH, cz + (j + 0.5) * ROAD_PITCH
+
+    def ring(i, j, r):
+        """Clockwise seen from above (north +z up): up the west side, along the north side..."""
+        bx, bz = block_middle(i, j)
+        return [[bx - r, 0, bz - r], [bx - r, 0, bz + r], [bx + r, 0, bz + r], [bx + r, 0, bz - r]]
+
+    # Traffic.
+    free = [b for b in blocks if b not in busy]
+    rng.shuffle(free)
+    routes = sorted(free[:10])
+    kids, vehicles = [], []
+    n = 0
+    lane_r = ROAD_PITCH / 2 - LANE
+    for r, (i, j) in enumerate(routes):
+        path = f"Route_{r}"
+        kids.append(obj(path, comps=[{"type": "WaypointPath", "points": ring(i, j, lane_r), "corner_radius": 9}]))
+        lap = 4 * 2 * lane_r
+        cars = 2 if r % 3 == 0 else 1
+        for c in range(cars):
+            n += 1
+            name = f"Traffic_{n}"
+            speed = round(7 + 2 * rng.random(), 2)
+            vehicles.append(name)
+            kids.append(obj(name, prefab=f"Traffic_Car_{rng.randrange(4)}", comps=[
+                {"type": "PathFollower", "path": path, "speed": speed, "start_distance": round(lap * (c / cars + rng.random() * 0.2), 1)},
+                {"type": "Traffic_AI", "tyres": [f"{name}/Wheel_{w}" for w in range(4)]}]))
+    out.append(obj("Traffic", comps=[{"type": "Vehicles_Handler", "Vehicles": vehicles}], children=kids))
+
+    # Pedestrians, a few on each of some blocks' pavements.
+    kids = []
+    n = 0
+    walks = sorted(rng.sample(blocks, 8))
+    for r, (i, j) in enumerate(walks):
+        path = f"Walk_{r}"
+        kids.append(obj(path, comps=[{"type": "WaypointPath", "points": ring(i, j, PAVEMENT), "corner_radius": 2}]))
+        lap = 4 * 2 * PAVEMENT
+        people = 3
+        for k in range(people):
+            n += 1
+            kids.append(obj(f"Pedestrian_{n}", prefab=f"Pedestrian_{rng.randrange(3)}", comps=[
+                {"type": "PathFollower", "path": path, "speed": 1.3, "start_distance": round(lap * k / people, 1)}]))
+    out.append(obj("Pedestrians", children=kids))
+
+    # Dogs at three corners, on the pavement: each chases a car that comes within 22 m of its post
+    # and goes back once the car has gone.
+    kids = []
+    for d, (i, j) in enumerate(rng.sample(blocks, 3)):
+        bx, bz = block_middle(i, j)
+        sx, sz = rng.choice([-1, 1]), rng.choice([-1, 1])
+        at = [bx + sx * PAVEMENT, 0, bz + sz * PAVEMENT]
+        kids.append(obj(f"Dog_{d + 1}", prefab="Dog", pos=at, rot=[0, rng.randrange(360), 0]))
+        kids.append(obj(f"Dog_Post_{d + 1}", pos=at, comps=[{"type": "SphereCollider", "radius": 22, "is_trigger": True},
+                                                            {"type": "Enemy_Near_Trigger", "ref_animal": f"Dog_{d + 1}", "return_home": True}]))
+    out.append(obj("Animals", children=kids))
+
+    # Barrels just inside the corner of the pavement, off the pedestrians' line.
+    kids = []
+    corner = ROAD_PITCH / 2 - 7.6
+    for b, (i, j) in enumerate(rng.sample(blocks, 8)):
+        bx, bz = block_middle(i, j)
+        sx, sz = rng.choice([-1, 1]), rng.choice([-1, 1])
+        name = f"Town_Barrel_{b + 1}"
+        kids.append(obj(name, prefab="Town_Barrel", pos=[bx + sx * corner, 0.05, bz + sz * corner], comps=[
+            {"type": "Barrel_Fuse", "ref_fuse": f"{name}/Fuse", "ref_blast": f"{name}/Blast", "ref_model": f"{name}/Barrel_Model"}]))
+    out.append(obj("Barrels", children=kids))
+
+    # Amber lamps blinking together at the inner crossings, on a corner each.
+    kids, lamps = [], []
+    for i in range(-TOWN_HALF + 1, TOWN_HALF):
+        for j in range(-TOWN_HALF + 1, TOWN_HALF):
+            name = f"Junction_Lamp_{len(lamps) + 1}"
+            lamps.append(f"{name}/Lamp")
+            kids.append(obj(name, prefab="Junction_Lamp", pos=[cx + i * ROAD_PITCH + 8.2, 0, cz + j * ROAD_PITCH - 8.2]))
+    out.append(obj("Junction_Lights", comps=[{"type": "lightsHandler", "carlights": lamps}], children=kids))
+
+    # Where the dogs can run: the town's ground between the buildings.
+    half = TOWN_HALF * ROAD_PITCH + 35
+    out.append(obj("Town_NavMesh", comps=[{"type": "NavMesh", "center": [cx, 0, cz], "size": [2 * half, 12, 2 * half],
+                                           "cell_size": 1.0, "agent_radius": 0.5, "agent_height": 1.0}]))
+    return obj("Living_Town", children=out)
+
+
+def day_night():
+    return obj("Day_Night", comps=[{"type": "DayAndNightHandler", "ref_bulding_materials": building_records()}])
+
+
+def weather():
+    """Rain in about half of the starts: drops over the player's view, and their sound."""
+    return obj("Weather", comps=[{"type": "Change_environment", "ref_rain": "Rain", "ref_audio": "Rain_Sound"}], children=[
+        obj("Rain", active=False, comps=[{"type": "ParticleEmitter", "preset": "rain", "box_size": [40, 1, 40], "rate": 1300,
+                                          "size": 0.035, "stretch": 0.05, "color": [0.78, 0.82, 0.92, 0.5]},
+                                         {"type": "Follow_Camera", "offset": [0, 16, 12]}]),
+        obj("Rain_Sound", comps=[{"type": "AudioSource", "enabled": False, "clip": "rain", "loop": True, "play_on_awake": True,
+                                  "volume": 0.5}])])
+
+
+def radar():
+    """The round radar at the right of the level interface, between the camera button and the pedals."""
+    tracked = [
+        {"tag": "passenger", "color": [0.3, 1, 0.4, 1], "size": 14},
+        {"tag": "dest", "color": [1, 0.85, 0.1, 1], "size": 16},
+        {"tag": "parking", "color": [0.2, 0.9, 1, 1], "size": 16},
+        {"tag": "Fuel", "color": [1, 0.3, 0.2, 1], "size": 11},
+        {"tag": "coinscheck", "color": [0.4, 1, 0.5, 1], "size": 10},
+        {"tag": "coins", "color": [1, 0.85, 0.2, 1], "size": 6},
+        {"tag": "Traffic", "color": [0.55, 0.7, 1, 1], "size": 10},
+        {"tag": "Pedestrian", "color": [1, 1, 1, 0.8], "size": 6},
+        {"tag": "Animal", "color": [1, 0.55, 0.1, 1], "size": 11},
+        {"tag": "Barrel", "color": [1, 0.2, 0.1, 1], "size": 8},
+    ]
+    return obj("Radar", comps=[ui_rect([1, 1], [-110, -345], [180, 180]),
+                               {"type": "Image", "sprite": "radar_disc", "raycast_target": False},
+                               {"type": "Radar", "tracked": tracked, "radar_distance": 150, "ref_north": "Radar_North"}],
+               children=[obj("Radar_Car", comps=[ui_rect([0.5, 0.5], [0, 0], [22, 22]),
+                                                  {"type": "Image", "sprite": "radar_car", "raycast_target": False}]),
+                         label("Radar_North", [0.5, 0.5], [0, 80], [24, 24], None, 18, (0.6, 1, 0.7, 1), key="north")])
+
+
+# ---------------------------------------------------------------- stunt track decorations
+
+def scroller_objects(items, base):
+    """Arrow strips that scroll toward the ramps: on the start pad and on each jump's run-up.
+    Every other strip uses Offset_Handler (laid the other way round with its picture mirrored),
+    the rest ArrowMove, so both scroll forward."""
+    out = []
+    strips = []
+    first_piece = next((it for it in items if it[0] == "piece"), None)
+    if first_piece:
+        # Ahead of the start points, where the driver sees it during the countdown.
+        _, x, z, y, yaw, ex = first_piece
+        a = math.radians(yaw)
+        strips.append((x + math.sin(a) * 11, z + math.cos(a) * 11, y + 0.5, yaw))
+    for kind, x, z, y, yaw, ex in items:
+        if kind == "ramp":
+            w, rise, L = ex
+            a = math.radians(yaw)
+            back = L / 2 + 7
+            strips.append((x - math.sin(a) * back, z - math.cos(a) * back, y, yaw))
+    for n, (x, z, y, yaw) in enumerate(strips):
+        name = f"Arrows_{n + 1}"
+        if n % 2 == 0:
+            out.append(obj(name, pos=[x, y + 0.03, z], rot=[0, yaw - 90, 0], scale=[1.2, 1, 0.4],
+                           comps=[mesh("plane", material="Road_Arrows"), {"type": "ArrowMove", "rend": base + name}]))
+        else:
+            out.append(obj(name, pos=[x, y + 0.03, z], rot=[0, yaw + 90, 0], scale=[1.2, 1, 0.4],
+                           comps=[mesh("plane", material="Road_Arrows_Back"), {"type": "Offset_Handler"}]))
+    return out
+
+
+def spinner(items, side):
+    """A ramp on a turntable beside the start pad, turning a degree a frame, on a base held still."""
+    _, x, z, y, yaw, ex = next(it for it in items if it[0] == "piece")
+    w = ex[0]
+    a = math.radians(yaw)
+    off = w / 2 + 9
+    px, pz = x + math.cos(a) * off * side, z - math.sin(a) * off * side
+    return obj("Spinner", pos=[px, y - 0.5, pz], children=[
+        obj("Spinner_Base", scale=[7, 0.8, 7], comps=[mesh("cylinder", [0.3, 0.3, 0.34, 1]), {"type": "Test_Axe"}]),
+        obj("Spinner_Turntable", pos=[0, 0.4, 0], rot=[-90, 0, 0], comps=[{"type": "Ramp_Rotation"}], children=[
+            obj("Spinner_Ramp", rot=[90, 0, 0], scale=[4, 1.6, 5.5], comps=[mesh("ramp", material="Ramp")])])])
 
 
 def road_point(center, gx, gz, along=0.0):
@@ -517,7 +825,11 @@ def taxi_level(n, k, count, center, rng):
     for p in range(1, count + 1):
         pg, dg = pick(), pick()
         pick_at = road_point(center, pg[0], pg[1], 25)
-        dest_at = road_point(center, dg[0], dg[1], -25)
+        # A destination is waited in for 4 s, so it lies on a crossing: traffic turns right round
+        # the blocks' corners and never drives through a crossing's middle, while halfway along a
+        # block a car standing in its lane would stop the traffic behind it. (A pick-up is only
+        # passed, on the passenger's side, and traffic leaves that lane alone.)
+        dest_at = road_point(center, dg[0], dg[1], 0)
         stop_points.append((pick_at, dest_at))
         bonus = round(22 - k + 6 * p, 1)
         cash = 40 + 10 * k + 20 * p
@@ -575,14 +887,19 @@ def ui_rect(anchor, pos, size, pivot=None):
 
 
 def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=None, extra=None, align="center", key=None,
-          fit=False):
-    """A label; with `key` (an identifier: "fuel", "gpaused" ...) it is themed and `text` may be None."""
+          fit=False, value=None):
+    """A label; with `key` (an identifier: "fuel", "gpaused" ...) it is themed and `text` may be None;
+    with `value` it shows that value (a number) in the language's digits."""
+    if value is not None:
+        text = str(value)
     comps = [ui_rect(anchor, pos, size), {"type": "Label", "text": english(key) if key else text, "font_size": font,
                                           "alignment": align, "color": list(color)}]
     if key or fit:
         comps[1]["shrink_to_fit"] = True  # other languages run longer
     if key:
         comps.append(text_component(key))
+    elif value is not None:
+        comps.append(value_component(value))
     if extra:
         comps += extra
     return obj(name, active=active, comps=comps)
@@ -625,7 +942,7 @@ def canvas():
     anim_cash = {"type": "Animator", "states": [{"name": "cash_Anim_1", "length": 0.9, "tracks": [
         {"position": [[0, 0, 120, 0], [0.9, 0, 220, 0]], "opacity": [[0, 1], [0.9, 0]]}]}]}
     hud = [
-        label("Cash_Text", tl, [190, -40], [320, 60], "0金币", 36, (1, 0.85, 0.2, 1)),
+        label("Cash_Text", tl, [190, -40], [320, 60], None, 36, (1, 0.85, 0.2, 1), value="0金币"),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
         label("Drive_Time", tc, [0, -40], [240, 60], "", 44),
         label("countDown_txt", c, [0, 60], [500, 200], "", 140, (1, 0.9, 0.3, 1)),
@@ -642,7 +959,7 @@ def canvas():
             label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, (0.05, 0.2, 0.05, 1), key="park")]),
         obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
             gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
-            label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], "x2", 22)]),
+            label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], None, 22, value="x2")]),
         obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
             gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
             label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], None, 18, (0.05, 0.2, 0.05, 1), key="health")]),
@@ -663,7 +980,7 @@ def canvas():
     ]
     # The on-screen wheel, pedals and buttons sit below the gauges and above nothing else.
     controls = [{"prefab": "Drive_Controls"}] if os.path.exists(os.path.join(CONTENT, "prefabs", "Drive_Controls.json")) else []
-    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + dialogs)
+    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + [radar()] + dialogs)
 
 
 def car_instance(i, taxi):
@@ -703,7 +1020,7 @@ def section_pivots():
     return obj("Section_Pivots", children=kids)
 
 
-def scene(levels, taxi, env, extra_world, passenger_types):
+def scene(levels, taxi, env, extra_world, passenger_types, tail=()):
     objs = [
         # The theme holder comes with every level scene too (for a level loaded first, as the tests
         # do); when the menu's holder is already live this one removes itself.
@@ -723,7 +1040,7 @@ def scene(levels, taxi, env, extra_world, passenger_types):
         obj("Level_Organiser", comps=[{"type": "Level_Organiser", "ref_level_Metas": [f"Level_{n}" for n in range(1, 11)]}]),
         obj("Passenger_Types", children=[obj(t, prefab="Passenger", active=False) for t in passenger_types]),
         section_pivots(),
-    ] + extra_world + levels + [car_instance(i, taxi) for i in range(len(CARS))] + [canvas()]
+    ] + extra_world + levels + [car_instance(i, taxi) for i in range(len(CARS))] + [canvas()] + list(tail)
     return {"environment": env, "objects": objs}
 
 
@@ -749,6 +1066,9 @@ def main():
         with open(path, "w") as f:
             json.dump({"color": col}, f)
             f.write("\n")
+    write_living_materials()
+    for name, doc in town_prefabs().items():
+        write(os.path.join(pdir, name + ".json"), doc, f"Prefab {name}.")
 
     sky = {"sky_top": [0.25, 0.5, 0.9, 1], "sky_horizon": [0.75, 0.86, 0.97, 1], "fog_color": [0.75, 0.86, 0.97, 1],
            "fog_start": 250, "fog_end": 1400}
@@ -760,11 +1080,11 @@ def main():
     for n in range(1, 11):
         section = SECTION_ORDER[(n - 3) % 4] if n >= 3 else None
         origin = {1: (200, -200), 2: (420, -200)}.get(n, (0, 0))
-        lv, length = stunt_level(n, n, section, origin, rng)
+        lv, length = stunt_level(n, n, section, origin, rng, spin=n in (2, 5, 8))
         levels.append(lv)
         report.append(f"Mission1 Level_{n}: {length:.0f} m, section {section}")
     world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600)]
-    doc = scene(levels, False, sky, world, types)
+    doc = scene(levels, False, sky, world, types, tail=[weather()])
     write(os.path.join(CONTENT, "scenes", "Mission1.json"), doc, "Mission 1: stunt tracks in the air, ten levels.")
     report.append(f"Mission1: {count_objects(doc)} objects")
 
@@ -775,7 +1095,8 @@ def main():
         count = [1, 1, 2, 1, 2, 2, 3, 2, 3, 3][n - 1]
         levels.append(taxi_level(n, n, count, center, rng))
     world = [town(center, rng), bottom_ground("Bottom_Ground", -1200, -1200, 1200, 1200, -30)]
-    doc = scene(levels, True, sky | {"fog_start": 150, "fog_end": 900}, world, types)
+    doc = scene(levels, True, sky | {"fog_start": 150, "fog_end": 900}, world, types,
+                tail=[living_town(center, levels, 12), day_night(), weather()])
     write(os.path.join(CONTENT, "scenes", "Mission2.json"), doc, "Mission 2: taxi levels in a small town, ten levels.")
     report.append(f"Mission2: {count_objects(doc)} objects")
 
@@ -791,7 +1112,8 @@ def main():
             levels.append(taxi_level(n, n, 1 + (n >= 6) + (n >= 10), center, rng))
     world = [town(center, rng), bottom_ground("Bottom_Ground", -1600, -2200, 1000, 1600),
              bottom_ground("Bottom_Ground_Town", 1000, -1200, 1900, 600, -30)]
-    doc = scene(levels, True, sky | {"fog_color": [0.8, 0.78, 0.72, 1], "sky_horizon": [0.85, 0.8, 0.7, 1]}, world, types)
+    doc = scene(levels, True, sky | {"fog_color": [0.8, 0.78, 0.72, 1], "sky_horizon": [0.85, 0.8, 0.7, 1]}, world, types,
+                tail=[living_town(center, levels, 13), day_night(), weather()])
     write(os.path.join(CONTENT, "scenes", "Mission3.json"), doc, "Mission 3: stunt and taxi levels mixed, ten levels.")
     report.append(f"Mission3: {count_objects(doc)} objects")
     print("\n".join(report))

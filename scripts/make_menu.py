@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png import write_png  # noqa: E402
 import menu_art  # noqa: E402
-from themed import button_component, english, text_component  # noqa: E402
+from themed import button_component, english, text_component, value_component  # noqa: E402
 import titles  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -71,14 +71,19 @@ def obj(name, components=(), children=(), active=True, **extra):
     return o
 
 
-def label(name, text, r, size=32, color=INK, align="center", key=None, args=(), fit=False):
-    """A label; with `key` (an identifier: "play", "fuel" ...) it is themed and `text` may be None."""
+def label(name, text, r, size=32, color=INK, align="center", key=None, args=(), fit=False, value=None):
+    """A label; with `key` (an identifier: "play", "fuel" ...) it is themed and `text` may be None;
+    with `value` (a number) it shows that value in the language's digits."""
+    if value is not None:
+        text = str(value)
     comps = [r, {"type": "Label", "text": english(key, args) if key else text, "font_size": size, "alignment": align,
                  "color": color}]
     if key or fit:
         comps[1]["shrink_to_fit"] = True  # other languages run longer
     if key:
         comps.append(text_component(key, args))
+    elif value is not None:
+        comps.append(value_component(value))
     return obj(name, comps)
 
 
@@ -104,14 +109,15 @@ def call(target, method, arg=None):
     return c
 
 
-def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=True, children=(), sprite=None, key=None):
-    """A button with its caption as first child; with `key` the caption is themed."""
+def button(name, text, r, color, calls=(), size=34, text_color=WHITE, active=True, children=(), sprite=None, key=None,
+           args=()):
+    """A button with its caption as first child; with `key` the caption is themed (`args` fill its {0} ...)."""
     comps = [r, image(color, sprite), {"type": "Button", "on_click": list(calls)}]
-    own = button_component(key) if key else None
+    own = button_component(key) if key and not args else None
     if own:
         comps.append(own)
-    caption = label(name + "_Text", english(key) if key else text, full(), size, text_color,
-                    key=None if own else key, fit=bool(key))
+    caption = label(name + "_Text", english(key, args) if key else text, full(), size, text_color,
+                    key=None if own else key, args=args, fit=bool(key))
     return obj(name, comps, [caption] + list(children), active=active)
 
 
@@ -169,12 +175,12 @@ def top_bar():
                          {"type": "Button"}], [
             obj("Gold_Icon", [rect((0, 0.5), pos=(10, 0), size=(44, 44), pivot=(0, 0.5)), image(GOLD)], [
                 label("Gold_Icon_Text", "G", full(), 30, BAR)]),
-            label("Gold_Text", "0", rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE),
+            label("Gold_Text", None, rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE, value=0),
         ])),
         mirrored(obj("Gems_Box", [rect((0.5, 0.5), pos=(210, 0), size=(200, 62)), image([0.07, 0.18, 0.4, 1])], [
             obj("Gems_Icon", [rect((0, 0.5), pos=(10, 0), size=(44, 44), pivot=(0, 0.5)), image([0.4, 0.9, 1, 1])], [
                 label("Gems_Icon_Text", "D", full(), 30, BAR)]),
-            label("Gems_Text", "0", rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE),
+            label("Gems_Text", None, rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)), 36, WHITE, value=0),
         ])),
         mirrored(button("Store", None, rect((1, 0.5), pos=(-20, 0), size=(190, 64), pivot=(1, 0.5)), GREEN,
                         clicked("Store"), key="store")),
@@ -204,7 +210,7 @@ def main_menu():
         label("Subtitle", None, rect((0.5, 1), pos=(0, -268), size=(900, 46)), 30, INK, key="tagline"),
         button("Play", None, rect((0.5, 0.5), pos=(0, -5), size=(420, 110)), GREEN, clicked("Play"), 64, key="play"),
         # The hunt's two entries, left of PLAY (the web banner stands on its right).
-        button("Hunt", "HUNT", rect((0.5, 0.5), pos=(-390, 45), size=(260, 64)), ORANGE, clicked("Hunt"), 36),
+        button("Hunt", None, rect((0.5, 0.5), pos=(-390, 45), size=(260, 64)), ORANGE, clicked("Hunt"), 36, key="hunt"),
         button("Weapons", None, rect((0.5, 0.5), pos=(-390, -25), size=(260, 64)), [0.4, 0.42, 0.5, 1],
                clicked("Weapons"), 34, key="weapons"),
         button("Setting", None, row(0, -120), BLUE, clicked("Setting"), key="setting"),
@@ -245,12 +251,13 @@ def levels_screen():
     for i in range(LEVELS):
         col, row_ = i % 5, i // 5
         r = rect((0.5, 0.5), pos=(-440 + col * 220, 95 - row_ * 190), size=(180, 160))
-        levels.append(obj(f"Level_{i + 1}", [r, image(WHITE, "Menu_Level_Normal"),
+        # Mirrored for Arabic: level 1 stands top right and the rows read from the right.
+        levels.append(mirrored(obj(f"Level_{i + 1}", [r, image(WHITE, "Menu_Level_Normal"),
                                                {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
-            label(f"Level_{i + 1}_Text", str(i + 1), full(), 64, BAR),
+            label(f"Level_{i + 1}_Text", None, full(), 64, BAR, value=i + 1),
             obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.72])], [
                 label(f"Level_{i + 1}_Lock_Text", None, full(), 26, WHITE, key="locked")]),
-        ]))
+        ])))
     return screen(s, [
         {"type": "Level_SelectionUI", "NormalSprite": "Menu_Level_Normal", "ClickedSprite": "Menu_Level_Clicked",
          "LoadingScreen": "Loading_Screen", "maincam": "Car_Camera", "modelcam": "Main Camera",
@@ -274,7 +281,7 @@ def missions_screen():
     missions = []
     for i, price in enumerate(MISSION_PRICES):
         r = rect((0.5, 0.5), pos=(-380 + i * 380, -10), size=(320, 330))
-        missions.append(obj(f"Mission_{i + 1}", [r, image([0.98, 0.74, 0.2, 1]),
+        missions.append(mirrored(obj(f"Mission_{i + 1}", [r, image([0.98, 0.74, 0.2, 1]),
                                                    {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)]}], [
             label(f"Mission_{i + 1}_Text", None, rect((0.5, 1), pos=(0, -60), size=(300, 80)), 46, BAR,
                   key="mission_name", args=[i + 1]),
@@ -282,7 +289,7 @@ def missions_screen():
                   key="mission_levels", args=[LEVELS]),
             obj("Lock", [full(), image([0.1, 0.12, 0.2, 0.92])], [
                 label(f"Mission_{i + 1}_Lock_Text", None, full(), 32, WHITE, key="mission_locked", args=[price])]),
-        ]))
+        ])))
     popup = obj("Mission_Popup", [full(), image(DIM)], [
         obj("Mission_Popup_Panel", [rect(size=(700, 360)), image(PANEL)], [
             label("Heading", "", rect((0.5, 1), pos=(0, -60), size=(660, 70)), 46, BAR),
@@ -309,10 +316,11 @@ def mission_pictures():
                    {"type": "change_Mission_Sprites", "mission_Sprites": [f"{c}/Mission_Picture_{i}"
                                                                           for i in range(len(pictures))]}],
                pictures + [
-                   button("Picture_Back", "<", rect((0, 0.5), pos=(-20, 0), size=(70, 90), pivot=(1, 0.5)), BLUE,
-                          [call(c, "Back_button")], 48),
-                   button("Picture_Next", ">", rect((1, 0.5), pos=(20, 0), size=(70, 90), pivot=(0, 0.5)), BLUE,
-                          [call(c, "Next_button")], 48),
+                   # For Arabic the arrows swap sides and turn, as the car carousel's do.
+                   mirrored(button("Picture_Back", "<", rect((0, 0.5), pos=(-20, 0), size=(70, 90), pivot=(1, 0.5)),
+                                   BLUE, [call(c, "Back_button")], 48), swap_arrows=True),
+                   mirrored(button("Picture_Next", ">", rect((1, 0.5), pos=(20, 0), size=(70, 90), pivot=(0, 0.5)),
+                                   BLUE, [call(c, "Next_button")], 48), swap_arrows=True),
                ])
 
 
@@ -324,7 +332,8 @@ def car_screen():
         r = rect((0, 0), pos=(30 + i * 142, 30), size=(130, 90), pivot=(0, 0))
         tiles.append(obj(f"Car_{i}", [r, image([0, 0, 0, 1]), {"type": "Button", "on_click": [call(s, "click_Car", i)]}], [
             obj(f"Car_{i}_Picture", [rect(size=(112, 56), pos=(0, 6)), image(WHITE, f"Menu_Car_{i}", raycast_target=False)]),
-            label(f"Car_{i}_Text", str(i + 1), rect((0, 0), (1, 0), size=(0, 24), pivot=(0.5, 0), pos=(0, 2)), 18, WHITE),
+            label(f"Car_{i}_Text", None, rect((0, 0), (1, 0), size=(0, 24), pivot=(0.5, 0), pos=(0, 2)), 18, WHITE,
+                  value=i + 1),
         ]))
     popup = obj("Buy_Popup", [full(), image(DIM)], [
         obj("Buy_Popup_Panel", [rect(size=(640, 320)), image(PANEL)], [
@@ -348,8 +357,10 @@ def car_screen():
         # The middle stays open: the car camera's display shows through.
         obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), image([1, 1, 1, 0.85])], [
             label("Car_Name", "", rect((0.5, 1), pos=(0, -30), size=(540, 56)), 44, BAR),
-            label("Car_Price_Caption", None, rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right", key="price"),
-            label("Car_Price", "", rect((0.5, 0), pos=(80, 22), size=(140, 40)), 30, ORANGE, "left"),
+            # The caption, then the price, in reading order.
+            mirrored(label("Car_Price_Caption", None, rect((0.5, 0), pos=(-80, 22), size=(140, 40)), 28, INK, "right",
+                           key="price")),
+            mirrored(label("Car_Price", "", rect((0.5, 0), pos=(80, 22), size=(140, 40)), 30, ORANGE, "left")),
         ]),
         obj("Car_Picture_Frame", [rect((0, 1), pos=(30, -110), size=(240, 130), pivot=(0, 1)), image([1, 1, 1, 0.85])], [
             obj("Car_Picture", [rect(size=(220, 110)), image(WHITE, "Menu_Car_0", raycast_target=False)])]),
@@ -367,9 +378,9 @@ def car_screen():
                active=False, key="play"),
         popup,
         # Play in the hunt's garage, until the hunt itself is in the game.
-        dialog("Hunt_Notice", "The hunt is coming", "The hunting grounds are not open yet.\nDrive a mission meanwhile!", [
-            button("Hunt_Notice_OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Hunt_Notice", "Close")])]),
+        dialog("Hunt_Notice", None, None, [
+            button("Hunt_Notice_OK", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Hunt_Notice", "Close")], key="ok")], title_key="hunt_coming", message_key="hunt_coming_msg"),
     ], background=None)
 
 
@@ -430,7 +441,7 @@ def offers():
 # ----------------------------------------------------------------------------- settings, exit, daily bonus
 
 SENSITIVITY_RANGE = (0.1, 0.9)  # the saved default 0.5 sits in the middle
-HOT_GAMES = [("Sky_Rally", "Sky Rally"), ("Harbour_Tow", "Harbour Tow"), ("Night_Courier", "Night Courier")]
+HOT_GAMES = [("Sky_Rally", "game_sky_rally"), ("Harbour_Tow", "game_harbour_tow"), ("Night_Courier", "game_night_courier")]
 # The daily bonus cycle: (kind, quantity); day 0 is 100 gold. Cash is paid in gems.
 DAYS = [("Coins", 100), ("Coins", 200), ("Medikit", 1), ("Coins", 300), ("Cash", 5), ("Medikit", 2), ("Coins", 1000)]
 REWARD_PICTURES = {"Coins": "Menu_Reward_Coins", "Cash": "Menu_Reward_Gems", "Medikit": "Menu_Reward_Medikit"}
@@ -438,11 +449,12 @@ CLAIM_HOURS = 24
 
 
 def setting_row(i, name, caption, control):
-    """One row of the settings dialog, counted from the top: a caption on the left, a control on the right."""
+    """One row of the settings dialog, counted from the top: a caption (a text identifier) on the left, a
+    control on the right (the other way round for Arabic)."""
     return obj(f"Setting_Row_{name}", [rect((0.5, 1), pos=(0, -145 - i * 80), size=(660, 76))], [
-        label(f"Setting_Row_{name}_Caption", caption, rect((0, 0.5), pos=(20, 0), size=(300, 60), pivot=(0, 0.5)), 34,
-              INK, "left"),
-        control,
+        mirrored(label(f"Setting_Row_{name}_Caption", None, rect((0, 0.5), pos=(20, 0), size=(300, 60), pivot=(0, 0.5)),
+                       34, INK, "left", key=caption)),
+        mirrored(control),
     ])
 
 
@@ -460,17 +472,22 @@ def settings_dialog():
         obj("Sensitivity_Fill", [rect((0, 0), (0.5, 1), size=(0, 0)), image(BLUE)]),
         obj("Sensitivity_Handle", [rect((0.5, 0.5), size=(36, 46)), image(WHITE, "Menu_Slider_Knob")]),
     ])
+    # Day or night in the levels: the button shows the saved choice and flips it.
+    day_night = with_component(
+        button("DayNight", "", rect((1, 0.5), pos=(-20, 0), size=(200, 64), pivot=(1, 0.5)), BLUE,
+               [call(f"{d}/DayNight", "Switch_DayNight")], 30),
+        {"type": "DayNight_Switch", "ref_label": f"{d}/DayNight/DayNight_Text"})
     # Rows to come (more switches) go on this list; the panel grows with it (five rows still fit).
-    rows = [("Sound", "Sound", switch("Sound")), ("Music", "Music", switch("Music")),
-            ("Sensitivity", "Steering", slider)]
+    rows = [("Sound", "sound", switch("Sound")), ("Music", "music", switch("Music")),
+            ("Sensitivity", "sensitivity", slider), ("DayNight", "time_of_day", day_night)]
     panel_height = 290 + len(rows) * 80
-    return with_component(dialog(d, "Settings", "", [setting_row(i, *r) for i, r in enumerate(rows)] + [
+    return with_component(dialog(d, None, "", [setting_row(i, *r) for i, r in enumerate(rows)] + [
         with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
                        {"type": "EmailManager", "EmailNum": f"{d}/Mailbox"}),
-        with_component(button("Privacy", "Privacy", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)),
-                              [0.45, 0.52, 0.62, 1]), {"type": "PolicyManager"}),
-        button("OK", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-               [call(d, "ButtonClicked", "OK")])], panel_size=(760, panel_height)),
+        with_component(button("Privacy", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)),
+                              [0.45, 0.52, 0.62, 1], key="privacy"), {"type": "PolicyManager"}),
+        button("OK", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(d, "ButtonClicked", "OK")], key="ok")], panel_size=(760, panel_height), title_key="setting"),
         {"type": "Setting_Screen", "Sound_btn": f"{d}/Sound", "Music_btn": f"{d}/Music", "OnSprite": "Menu_Switch_On",
          "OffSprite": "Menu_Switch_Off", "sensitivity_Slider": f"{d}/Sensitivity"})
 
@@ -478,19 +495,19 @@ def settings_dialog():
 def exit_dialog():
     d = "Exit_Dialog"
     games = []
-    for i, (key, title) in enumerate(HOT_GAMES):
+    for i, (key, title_key) in enumerate(HOT_GAMES):
         games.append(obj(f"HotGame_{i}", [rect((0.5, 0.5), pos=(-190 + i * 190, 20), size=(128, 128)), image(WHITE),
                                           {"type": "Button", "on_click": [call(d, "ButtonClicked", i)]}], [
-            label(f"HotGame_{i}_Text", title, rect((0.5, 0), pos=(0, -8), size=(180, 30), pivot=(0.5, 1)), 22, INK)]))
-    return with_component(dialog(d, "Leave the game?", "", [
-        label("Exit_Message", "Come back soon! Or try one of our other games:",
-              rect((0.5, 1), pos=(0, -115), size=(700, 40)), 26, INK),
+            label(f"HotGame_{i}_Text", None, rect((0.5, 0), pos=(0, -8), size=(180, 30), pivot=(0.5, 1)), 22, INK,
+                  key=title_key)]))
+    return with_component(dialog(d, None, "", [
+        label("Exit_Message", None, rect((0.5, 1), pos=(0, -115), size=(700, 40)), 26, INK, key="hotgames"),
     ] + games + [
-        button("YES", "Leave", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
-               [call(d, "BaiscButton", "YES")]),
-        button("NO", "Stay", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-               [call(d, "BaiscButton", "NO")]),
-    ], panel_size=(760, 500)), {"type": "Exit_Screen", "ref_Hot_Games": [
+        button("YES", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), RED,
+               [call(d, "BaiscButton", "YES")], key="yes"),
+        button("NO", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(d, "BaiscButton", "NO")], key="no"),
+    ], panel_size=(760, 500), title_key="exitd"), {"type": "Exit_Screen", "ref_Hot_Games": [
         # The links are settings (promoted_games.<item_Name> in content/settings.json).
         {"item_Name": key, "iD": i, "game_Sprite": f"Menu_Game_{key}", "game_Image": f"{d}/HotGame_{i}"}
         for i, (key, _) in enumerate(HOT_GAMES)]})
@@ -501,34 +518,38 @@ def daily_dialogs():
     manager = "Daily_Bonus"
     days = []
     for i, (kind, qty) in enumerate(DAYS):
-        days.append(obj(f"Day_{i}", [rect((0.5, 0.5), pos=(-414 + i * 138, 40), size=(120, 120)),
+        # For Arabic the days run from the right.
+        days.append(mirrored(obj(f"Day_{i}", [rect((0.5, 0.5), pos=(-414 + i * 138, 40), size=(120, 120)),
                                      image(WHITE, "Menu_Day_Normal"),
                                      {"type": "Button", "on_click": [call(manager, "ButtonId", i)]}], [
-            label(f"Day_{i}_Text", "", rect((0.5, 1), pos=(0, 4), size=(130, 30), pivot=(0.5, 0)), 24, BAR),
+            # Its day number fills the "Day {0}" of the caption (set from code, bonus_day_string).
+            label(f"Day_{i}_Text", None, rect((0.5, 1), pos=(0, 4), size=(130, 30), pivot=(0.5, 0)), 24, BAR,
+                  key="day_n", args=[i + 1]),
             obj(f"Day_{i}_Prize", [rect((0, 0), pos=(14, -62), size=(54, 54), pivot=(0, 0)),
                                    image(WHITE, REWARD_PICTURES[kind], raycast_target=False)]),
-            label(f"Day_{i}_Amount", str(qty), rect((1, 0), pos=(-2, -48), size=(50, 30), pivot=(1, 0)), 22, INK,
-                  "left"),
-        ]))
-    daily = dialog(d, "Daily Reward", "", days + [
-        label("Claim_Text", "Your reward is ready: tap today's gift or Claim!",
-              rect((0.5, 0), pos=(0, 150), size=(900, 40)), 28, GREEN),
-        label("Remaining_Text", "Next reward in", rect((0.5, 0), pos=(-110, 150), size=(300, 40)), 28, INK, "right"),
-        label("Timer_Text", "", rect((0.5, 0), pos=(150, 150), size=(200, 40)), 30, ORANGE, "left"),
-        button("Claim", "CLAIM", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-               [call(manager, "StartCounter", CLAIM_HOURS)]),
-        button("Back", "Close", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), BLUE,
-               [call(manager, "ButtonClicked", "Back")]),
-    ], panel_size=(1020, 540))
+            label(f"Day_{i}_Amount", None, rect((1, 0), pos=(-2, -48), size=(50, 30), pivot=(1, 0)), 22, INK,
+                  "left", value=qty),
+        ])))
+    daily = dialog(d, None, "", days + [
+        label("Claim_Text", None, rect((0.5, 0), pos=(0, 150), size=(900, 40)), 28, GREEN, key="youcanclaimyourreward"),
+        # The caption, then the countdown, in reading order.
+        mirrored(label("Remaining_Text", None, rect((0.5, 0), pos=(-110, 150), size=(300, 40)), 28, INK, "right",
+                       key="remainingtime")),
+        mirrored(label("Timer_Text", "", rect((0.5, 0), pos=(150, 150), size=(200, 40)), 30, ORANGE, "left")),
+        button("Claim", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call(manager, "StartCounter", CLAIM_HOURS)], key="claim"),
+        button("Back", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), BLUE,
+               [call(manager, "ButtonClicked", "Back")], key="close"),
+    ], panel_size=(1020, 540), title_key="daily")
     reward = obj("Reward_Dialog", [full(), image(DIM)], [
         obj("Reward_Dialog_Panel", [rect(size=(640, 430)), image(PANEL)], [
-            label("Congrats_Heading", "Congratulations!", rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, GREEN),
-            label("Failed_Heading", "Not yet!", rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, RED),
+            label("Congrats_Heading", None, rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, GREEN, key="congratsh"),
+            label("Failed_Heading", None, rect((0.5, 1), pos=(0, -55), size=(600, 60)), 44, RED, key="not_yet"),
             obj("Reward_Image", [rect(pos=(0, 40), size=(128, 128)), image(WHITE, "Menu_Reward_Coins")]),
-            label("Congrats_Text", "Your reward has been added.", rect(pos=(0, -60), size=(600, 50)), 28, INK),
-            label("Failed_Text", "Come back when the timer has run out.", rect(pos=(0, -60), size=(600, 50)), 28, INK),
-            button("OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call(manager, "ButtonClicked", "OK")]),
+            label("Congrats_Text", None, rect(pos=(0, -60), size=(600, 50)), 28, INK, key="congratsreward"),
+            label("Failed_Text", None, rect(pos=(0, -60), size=(600, 50)), 28, INK, key="failedreward"),
+            button("OK", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call(manager, "ButtonClicked", "OK")], key="ok"),
         ]),
     ], active=False)
     return [daily, reward]
@@ -547,7 +568,7 @@ def daily_bonus():
         "claim_reward_text": f"{d}/Claim_Text", "timer_text": f"{d}/Timer_Text",
         "ref_Get_Daily_Bonus": [
             {"selected_Item": kind, "bonus_Quantity": qty, "bonus_Button": f"{d}/Day_{i}",
-             "bonus_day_string": f"Day {i + 1}", "bonus_day_Text": f"{d}/Day_{i}/Day_{i}_Text",
+             "bonus_day_string": str(i + 1), "bonus_day_Text": f"{d}/Day_{i}/Day_{i}_Text",
              "noraml_Sprite": "Menu_Day_Normal", "claim_Sprite": "Menu_Day_Claimed",
              "reward_Sprite": REWARD_PICTURES[kind]}
             for i, (kind, qty) in enumerate(DAYS)]}])
@@ -555,15 +576,16 @@ def daily_bonus():
 
 # ----------------------------------------------------------------------------- the item store
 
-# The catalogue, by type index (type 1 is the weapons): (key, shown name, price, pack size). A
-# weapon's key is also its ownership key. The store's preview charges the same prices: both the
+# The catalogue, by type index (type 1 is the weapons): (key, text identifier of its name, price, pack
+# size). A weapon's key is also its ownership key. The store's preview charges the same prices: both the
 # catalogue's `price` and the preview's `ref_price` / `ref_medikit_price` are written from this
 # one table, so what is shown is what is charged.
-MEDIKITS = [("Medikit_x1", "Medikit", 300, 1), ("Medikit_x3", "Medikit Pack x3", 800, 3)]
-WEAPONS = [("Pistol", "Pistol", 0, 1), ("Shotgun", "Shotgun", 0, 1), ("Rifle", "Rifle", 800, 1),
-           ("Sniper", "Sniper", 1500, 1), ("Rocket_Launcher", "Rocket Launcher", 3000, 1)]
-ARMOURS = [("Armor_x1", "Armour", 400, 1), ("Armor_x3", "Armour Pack x3", 1000, 3)]
+MEDIKITS = [("Medikit_x1", "medikit", 300, 1), ("Medikit_x3", "medikit_pack", 800, 3)]
+WEAPONS = [("Pistol", "pistol", 0, 1), ("Shotgun", "shotgun", 0, 1), ("Rifle", "rifle", 800, 1),
+           ("Sniper", "sniper", 1500, 1), ("Rocket_Launcher", "rocket_launcher", 3000, 1)]
+ARMOURS = [("Armor_x1", "armour", 400, 1), ("Armor_x3", "armour_pack", 1000, 3)]
 CATALOGUE = [("Medikits", "Madikit", MEDIKITS), ("Weapons", "Weapons", WEAPONS), ("Armour", "Armor", ARMOURS)]
+TAB_KEYS = ["medikit", "weapons", "armour"]  # the tabs' captions, by type index
 
 
 def item_picture_name(key):
@@ -578,21 +600,21 @@ def store_screen():
         calls = [call(s, "ButtonClicked", t)]
         if t in preview_mode:
             calls.append(call(s, "Clicks_Handler", preview_mode[t]))
-        tabs.append(button(f"Tab_{t}", title, rect((0, 0), pos=(40 + t * 245, 474), size=(230, 60), pivot=(0, 0)),
-                           BLUE, calls, 30))
+        tabs.append(button(f"Tab_{t}", None, rect((0, 0), pos=(40 + t * 245, 474), size=(230, 60), pivot=(0, 0)),
+                           BLUE, calls, 30, key=TAB_KEYS[t]))
         cells = []
         for i, (key, name, price, qty) in enumerate(items):
             col, row_ = i % 3, i // 3
             owned = [obj("Owned", [rect((1, 1), pos=(-6, -6), size=(90, 30), pivot=(1, 1)), image(GREEN)], [
-                label("Owned_Text", "OWNED", full(), 18, WHITE)], active=False)] if t == 1 else []
+                label("Owned_Text", None, full(), 18, WHITE, key="owned")], active=False)] if t == 1 else []
             cells.append(obj(f"Item_{i}", [
                 rect((0, 1), pos=(20 + col * 240, -15 - row_ * 207), size=(225, 195), pivot=(0, 1)), image(WHITE),
                 {"type": "Button", "on_click": [call(s, "SubItemClicked", i)]}], [
                 obj(f"Item_{i}_Picture", [rect((0.5, 1), pos=(0, -8), size=(200, 100), pivot=(0.5, 1)),
                                           image(WHITE, item_picture_name(key), raycast_target=False)]),
-                label(f"Item_{i}_Name", name, rect((0.5, 0), pos=(0, 52), size=(215, 30)), 24, INK),
-                label(f"Item_{i}_Price", "Free" if price == 0 else f"{price} gold", rect((0.5, 0), pos=(0, 18), size=(215, 30)),
-                      24, ORANGE),
+                label(f"Item_{i}_Name", None, rect((0.5, 0), pos=(0, 52), size=(215, 30)), 24, INK, key=name),
+                label(f"Item_{i}_Price", None, rect((0.5, 0), pos=(0, 18), size=(215, 30)), 24, ORANGE,
+                      key="free_item" if price == 0 else "price_gold", args=[] if price == 0 else [price]),
             ] + owned))
         strip = []
         if t == 1:
@@ -611,12 +633,13 @@ def store_screen():
                                          image([0.82, 0.88, 0.96, 1])], cells)]
         if t == 2:  # armour has no preview: its panel covers the preview column
             body.append(obj("Armour_Note", [rect((1, 0), pos=(-30, 40), size=(440, 430), pivot=(1, 0)), image(PANEL)], [
-                label("Armour_Note_Text", "Armour takes the hits\nfor you on the hunt.", full(), 32, BAR)]))
+                label("Armour_Note_Text", None, full(), 32, BAR, key="armour_note")]))
         panels.append(obj(f"Panel_{t}", [full()], strip + body, active=(t == 1)))
-    sel_weapons = [{"ref_weapon_name": name, "ref_weapon_id": i, "ref_price": price,
+    # The preview shows these names by their keys, in the saved language.
+    sel_weapons = [{"ref_weapon_name": "key_" + name, "ref_weapon_id": i, "ref_price": price,
                     "ref_weapon_sprite": item_picture_name(key), "ref_weapon_image": f"{s}/Gun_{i}"}
                    for i, (key, name, price, _) in enumerate(WEAPONS)]
-    sel_packs = [{"ref_medikit_name": name, "ref_medikit_id": i, "ref_medikit_price": price,
+    sel_packs = [{"ref_medikit_name": "key_" + name, "ref_medikit_id": i, "ref_medikit_price": price,
                   "ref_medikit_sprite": item_picture_name(key), "ref_medikit_image": f"{s}/Pack_{i}"}
                  for i, (key, name, price, _) in enumerate(MEDIKITS)]
     # The preview column: its backing comes before the panels, so a panel's strip of entries shows
@@ -628,36 +651,36 @@ def store_screen():
         label("Preview_Name", "", rect((0.5, 1), pos=(0, -168), size=(420, 40)), 32, BAR),
         obj("Buy_Objects", [rect((0.5, 0), pos=(0, 14), size=(420, 80), pivot=(0.5, 0))], [
             label("Buy_Price", "", rect((0, 0.5), pos=(10, 0), size=(180, 50), pivot=(0, 0.5)), 30, ORANGE, "left"),
-            button("Buy", "BUY", rect((1, 0.5), pos=(-10, 0), size=(200, 70), pivot=(1, 0.5)), ORANGE,
-                   [call(s, "Buy_Click")], 34),
+            button("Buy", None, rect((1, 0.5), pos=(-10, 0), size=(200, 70), pivot=(1, 0.5)), ORANGE,
+                   [call(s, "Buy_Click")], 34, key="buy"),
         ], active=False),
-        button("Continue", "CONTINUE >", rect((0.5, 0), pos=(0, 18), size=(300, 74), pivot=(0.5, 0)), GREEN,
-               [call(s, "continueBtn")], 32),
+        button("Continue", None, rect((0.5, 0), pos=(0, 18), size=(300, 74), pivot=(0.5, 0)), GREEN,
+               [call(s, "continueBtn")], 32, key="continuee"),
     ])
     purchase = obj("Purchase_Dialog", [full(), image(DIM)], [
         obj("Purchase_Panel", [rect(size=(640, 360)), image(PANEL)], [
             obj("Purchase_Success", [full()], [
-                label("Purchase_Success_Heading", "Purchase complete!", rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42,
-                      GREEN),
-                label("Purchase_Success_Text", "It is in your kit now.", rect(pos=(0, 20), size=(600, 60)), 30, INK),
+                label("Purchase_Success_Heading", None, rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42, GREEN,
+                      key="purchase_done"),
+                label("Purchase_Success_Text", None, rect(pos=(0, 20), size=(600, 60)), 30, INK, key="purchase_done_msg"),
             ], active=False),
             obj("Purchase_Fail", [full()], [
-                label("Purchase_Fail_Heading", "Not enough gold", rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42, RED),
-                label("Purchase_Fail_Text", "Earn more in the levels,\nor watch a video for 500 gold.",
-                      rect(pos=(0, 20), size=(600, 80)), 28, INK),
-                button("Video", "Watch video", rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GOLD,
-                       [call(s, "BasicButtonClicked", "Video")], 30, INK),
+                label("Purchase_Fail_Heading", None, rect((0.5, 1), pos=(0, -60), size=(600, 60)), 42, RED,
+                      key="purchase_fail"),
+                label("Purchase_Fail_Text", None, rect(pos=(0, 20), size=(600, 80)), 28, INK, key="purchase_fail_msg"),
+                button("Video", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)), GOLD,
+                       [call(s, "BasicButtonClicked", "Video")], 30, INK, key="video"),
             ], active=False),
-            button("Cancel", "OK", rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call(s, "BasicButtonClicked", "Cancel")]),
+            button("Cancel", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call(s, "BasicButtonClicked", "Cancel")], key="ok"),
         ]),
     ], active=False)
-    gun_popup = dialog("Gun_Popup", "Weapons", "", [
-        label("Gun_Popup_Done", "The weapon is yours!", rect(pos=(0, 20), size=(600, 60)), 34, GREEN),
-        label("Gun_Popup_Fail", "Not enough gold for this weapon.", rect(pos=(0, 20), size=(600, 60)), 34, RED),
-        button("Gun_Popup_OK", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-               [call("Gun_Popup", "Close"), call(s, "Basic_Store_Settings")]),
-    ])
+    gun_popup = dialog("Gun_Popup", None, "", [
+        label("Gun_Popup_Done", None, rect(pos=(0, 20), size=(600, 60)), 34, GREEN, key="weapon_bought"),
+        label("Gun_Popup_Fail", None, rect(pos=(0, 20), size=(600, 60)), 34, RED, key="weapon_no_gold"),
+        button("Gun_Popup_OK", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+               [call("Gun_Popup", "Close"), call(s, "Basic_Store_Settings")], key="ok"),
+    ], title_key="weapons")
     return screen(s, [
         {"type": "Store_ScreenUI", "ref_Btns": [f"{s}/Tab_{t}" for t in range(len(CATALOGUE))],
          "ref_Pannles": [f"{s}/Panel_{t}" for t in range(len(CATALOGUE))], "Video_Dialouge": "Coin_Offer",
@@ -706,27 +729,33 @@ def weapons_screen():
             {"type": "Button", "on_click": [call(s, "BasicButtonClicked", i), call(s, "Set_Weapons", i)]}], [
             obj(f"Weapon_{i}_Picture", [rect((0.5, 1), pos=(0, -14), size=(440, 220), pivot=(0.5, 1)),
                                         image(WHITE, item_picture_name(key), raycast_target=False)]),
-            label(f"Weapon_{i}_Name", name, rect((0, 0), pos=(30, 24), size=(300, 50), pivot=(0, 0)), 38, BAR, "left"),
-            button(f"Buy_{i}", f"BUY: {price} gold" if price else "BUY: free",
-                   rect((1, 0), pos=(-20, 18), size=(260, 64), pivot=(1, 0)), ORANGE,
-                   [call(s, "ButtonClicked", i)], 30),
+            # The name, then the buy button, in reading order.
+            mirrored(label(f"Weapon_{i}_Name", None, rect((0, 0), pos=(30, 24), size=(300, 50), pivot=(0, 0)), 38, BAR,
+                           "left", key=name)),
+            mirrored(button(f"Buy_{i}", None, rect((1, 0), pos=(-20, 18), size=(260, 64), pivot=(1, 0)), ORANGE,
+                            [call(s, "ButtonClicked", i)], 30, key="buy_price" if price else "buy_free",
+                            args=[price] if price else ())),
         ], active=(i == 0)))
     return screen(s, [
         {"type": "Weapons_Screen",
-         "ref_Weapons_Meta": [{"Weapon_Name": name, "Weapon_Id": i, "Weapon_Price": price,
+         "ref_Weapons_Meta": [{"Weapon_Name": english(name), "Weapon_Id": i, "Weapon_Price": price,
                                "EquiptSprite": item_picture_name(key)} for i, (key, name, price, _) in enumerate(WEAPONS)],
          "IsPurchaseSuccesDialouge": f"{s}/Weapons_Dialog", "DialougeHeadingText": "Weapons_Dialog/Heading",
          "DialougeDescriptionText": "Weapons_Dialog/Description"},
         {"type": "Change_Weapons_Button", "weapons_Buttons": [f"{s}/Weapon_{i}" for i in range(len(WEAPONS))]},
     ], [heading("Weapons_Heading", "weapons")] + cards + [
-        label("Weapons_Hint", "Tap a weapon to take it on the hunt.", rect((0.5, 0), pos=(0, 110), size=(700, 40)), 28, INK),
-        button("Weapon_Back", "<", rect((0.5, 0.5), pos=(-390, -10), size=(100, 140)), BLUE, [call(s, "Back_button")], 72),
-        button("Weapon_Next", ">", rect((0.5, 0.5), pos=(390, -10), size=(100, 140)), BLUE, [call(s, "Next_button")], 72),
-        with_component(button("Play", "HUNT >", rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
-                              [call(f"{s}/Play", "Click")], 44), {"type": "MenuButton", "screen": 7}),
+        label("Weapons_Hint", None, rect((0.5, 0), pos=(0, 110), size=(700, 40)), 28, INK, key="weapons_hint"),
+        # For Arabic the carousel's arrows swap sides and turn.
+        mirrored(button("Weapon_Back", "<", rect((0.5, 0.5), pos=(-390, -10), size=(100, 140)), BLUE,
+                        [call(s, "Back_button")], 72), swap_arrows=True),
+        mirrored(button("Weapon_Next", ">", rect((0.5, 0.5), pos=(390, -10), size=(100, 140)), BLUE,
+                        [call(s, "Next_button")], 72), swap_arrows=True),
+        with_component(button("Play", None, rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
+                              [call(f"{s}/Play", "Click")], 44, key="hunt_next"), {"type": "MenuButton", "screen": 7}),
+        # Its heading and description are set from code, in the same words in every language.
         dialog("Weapons_Dialog", "", "", [
-            button("Close", "OK", rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Weapons_Dialog", "Close")])], heading_name="Heading", message_name="Description"),
+            button("Close", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Weapons_Dialog", "Close")], key="ok")], heading_name="Heading", message_name="Description"),
     ])
 
 
@@ -735,26 +764,29 @@ def animal_screen():
     entries = []
     for i, (_, _name) in enumerate(ANIMALS):
         col, row_ = i % 4, i // 4
-        entries.append(obj(f"Animal_{i}", [
+        # For Arabic the list and the picture frame swap sides, and the list reads from the right.
+        entries.append(mirrored(obj(f"Animal_{i}", [
             rect((1, 1), pos=(-30 - (3 - col) * 160, -200 - row_ * 125), size=(150, 115), pivot=(1, 1)),
             image(WHITE, f"Menu_Animal_{ANIMALS[i][0]}"),
-            {"type": "Button", "on_click": [call(s, "Click_Animal", i)]}]))
+            {"type": "Button", "on_click": [call(s, "Click_Animal", i)]}])))
     return screen(s, [
         {"type": "Animal_Selection_Handler", "current_level_Cliked": 0, "animal_name": f"{s}/Animal_Name",
          "animal_Image": f"{s}/Animal_Image", "Next_Btn": f"{s}/Next",
          "ref_Animals_Details": [{"ref_animal_name": name, "ref_animal_sprite": f"Menu_Animal_{key}",
                                   "ref_animal_image": f"{s}/Animal_{i}"} for i, (key, name) in enumerate(ANIMALS)]},
-    ], [heading("Animal_Heading", text="Choose Your Hunt")] + [
-        obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), image(PANEL)], [
+    ], [heading("Animal_Heading", "choose_hunt")] + [
+        mirrored(obj("Animal_Frame", [rect((0, 1), pos=(40, -190), size=(520, 400), pivot=(0, 1)), image(PANEL)], [
             obj("Animal_Image", [rect((0.5, 1), pos=(0, -20), size=(480, 300), pivot=(0.5, 1)),
                                  image(WHITE, "Menu_Animal_stag", preserve_aspect=True)]),
-            label("Animal_Name", "", rect((0.5, 0), pos=(0, 20), size=(480, 60)), 48, BAR),
-        ]),
-        label("Animal_Hint", "Finish the levels of mission 1 to open more hunts.",
-              rect((0, 0), pos=(40, 60), size=(620, 40), pivot=(0, 0)), 26, INK, "left"),
+            # The picked animal's name, by its text identifier (the picker sets it).
+            # Clear of the frame's lower edge: Arabic letters reach below the line.
+            label("Animal_Name", None, rect((0.5, 0), pos=(0, 30), size=(480, 60)), 48, BAR, key="stag"),
+        ])),
+        label("Animal_Hint", None, rect((0, 0), pos=(40, 60), size=(620, 40), pivot=(0, 0)), 26, INK, "left",
+              key="animal_hint"),
     ] + entries + [
-        button("Next", "NEXT >", rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
-               [call(s, "Next_Clicked")], 44),
+        button("Next", None, rect((1, 0), pos=(-30, 30), size=(280, 100), pivot=(1, 0)), GREEN,
+               [call(s, "Next_Clicked")], 44, key="next"),
     ])
 
 
@@ -770,7 +802,7 @@ def loading_screen():
             obj("Loading_Bar", [rect((0, 0), (1, 1), size=(-12, -12)),
                                 image(GOLD, fill_method=1, fill_amount=0, fill_origin=0)]),
         ]),
-        label("Loading_Text", "0 %", rect(pos=(0, -100), size=(400, 60)), 40, WHITE),
+        label("Loading_Text", None, rect(pos=(0, -100), size=(400, 60)), 40, WHITE, value="0 %"),
     ], active=False)
 
 
@@ -849,7 +881,8 @@ def scene():
         # First, so the themed labels of the scene find it when they are created.
         theme_holder(),
         obj("Main Camera", [{"type": "Camera", "clear_color": BG}], position=[0, 1, -10]),
-        obj("Car_Camera", [{"type": "Camera", "fov": 42, "clear_color": [0.62, 0.8, 0.98, 1]}],
+        # The garage camera sways a few degrees toward the pointer.
+        obj("Car_Camera", [{"type": "Camera", "fov": 42, "clear_color": [0.62, 0.8, 0.98, 1]}, {"type": "PanWM"}],
             active=False, position=[100, 3.4, -10.5], rotation=[13, 0, 0]),
         obj("Menu_Sun", [{"type": "Light", "light_type": 0, "intensity": 1.0}], rotation=[50, -30, 0]),
     ] + persistent_objects() + [

@@ -2,7 +2,8 @@
 fetches it by the key "key_" + identifier in the saved language (content/locale/<code>.json).
 
 Identifiers of the two fixed lists get the game's Text_Handler (texts) or Buttons_Handler (button
-captions); any other identifier gets a Themed_Text with the whole key. The scene keeps the English
+captions); any other identifier gets a Themed_Text with the whole key; a value (a number) gets a Themed_Text
+without a key. The scene keeps the English
 text from content/locale/en.json, so a scene file reads as it shows in English.
 """
 import json
@@ -52,6 +53,12 @@ def text_component(ident, args=()):
     if args:
         c["args"] = [str(a) for a in args]
     return c
+
+
+def value_component(value):
+    """The component of a label that shows a value rather than a text (a level's number, a price):
+    the same in every language but for its digits (Arabic-Indic in Arabic)."""
+    return {"type": "Themed_Text", "args": [str(value)]}
 
 
 def button_component(ident):

@@ -258,9 +258,14 @@ void World::dont_destroy_on_load(Object* obj) {
 
 std::vector<Object*> World::all_roots() const {
   std::vector<Object*> out;
+  all_roots(out);
+  return out;
+}
+
+void World::all_roots(std::vector<Object*>& out) const {
+  out.clear();
   for (auto& s : scenes_)
     for (auto& r : s->roots) out.push_back(r.get());
-  return out;
 }
 
 // The first active object of the subtree (depth first) that `match` accepts; hidden subtrees

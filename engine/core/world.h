@@ -100,6 +100,8 @@ class World {
   void dont_destroy_on_load(Object* obj);
   // Roots of every loaded scene, scene by scene in load order (kept objects first).
   std::vector<Object*> all_roots() const;
+  // The same into `out` (cleared first), which keeps its storage from call to call.
+  void all_roots(std::vector<Object*>& out) const;
   // An active object by name (first found).
   Object* find(std::string_view name) const;
   Object* find_with_tag(std::string_view tag) const;

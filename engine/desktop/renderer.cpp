@@ -212,11 +212,13 @@ uniform mat4 u_view_proj;
 uniform vec3 u_right;
 uniform vec3 u_up;
 uniform float u_size;
+uniform vec3 u_streak;  // non-zero: drawn as a streak this long, behind the particle (rain)
 out vec2 v_local;
 out float v_age;
 void main() {
   vec2 c = a_corner - 0.5;
-  vec3 p = a_particle.xyz + (u_right * c.x + u_up * c.y) * u_size;
+  vec3 along = dot(u_streak, u_streak) > 0.0 ? u_streak * c.y : u_up * c.y * u_size;
+  vec3 p = a_particle.xyz + u_right * c.x * u_size + along;
   v_local = c * 2.0;
   v_age = a_particle.w;
   gl_Position = u_view_proj * vec4(p, 1.0);
@@ -796,9 +798,14 @@ void Renderer::draw_particles(const Mat4& view_proj, const Mat4& cam_pose) {
       bound = true;
     }
     data.clear();
-    for (const Particle& p : e->particles())
+    Vec3 mean_velocity(0);
+    for (const Particle& p : e->particles()) {
       data.insert(data.end(), {p.position.x, p.position.y, p.position.z,
                                p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f});
+      mean_velocity += p.velocity;
+    }
+    const Vec3 streak = e->stretch > 0 ? mean_velocity * (e->stretch / float(e->particles().size())) : Vec3(0);
+    glUniform3fv(glGetUniformLocation(particle_prog_, "u_streak"), 1, glm::value_ptr(streak));
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
     glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STREAM_DRAW);
     glUniform1f(glGetUniformLocation(particle_prog_, "u_size"), e->size);

@@ -65,6 +65,7 @@ void register_gfx_components() {
     noted(b, "duration", &P::duration, 512, mask);
     b.field("preset", &P::preset)
         .field("destroy_after", &P::destroy_after)
+        .field("stretch", &P::stretch)
         .method("set_rate", &P::set_rate)
         .method("emit", &P::emit);
   });

@@ -14,7 +14,10 @@ namespace {
 struct Registry {
   std::map<std::string, std::unique_ptr<Material>, std::less<>> by_name;
   std::string dir;
+  unsigned copies = 0;
 };
+// Copies carry a character no material file name has.
+constexpr char kCopyMark = '#';
 Registry& registry() {
   static Registry r;
   return r;
@@ -73,6 +76,18 @@ Material* material(const std::string& name) {
     if (std::filesystem::is_regular_file(path, ec)) read_file(*m, path);
   }
   return r.by_name.emplace(name, std::move(m)).first->second.get();
+}
+
+Material* copy_material(const std::string& base) {
+  Material copy = *material(base);
+  Registry& r = registry();
+  copy.name = (base.empty() ? "Default" : base) + kCopyMark + std::to_string(++r.copies);
+  auto m = std::make_unique<Material>(std::move(copy));
+  return r.by_name.emplace(m->name, std::move(m)).first->second.get();
+}
+
+void release_material(const std::string& name) {
+  if (name.find(kCopyMark) != std::string::npos) registry().by_name.erase(name);
 }
 
 }  // namespace sc

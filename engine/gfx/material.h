@@ -21,6 +21,11 @@ struct Material {
 
 // The shared material of that name, made on first use; never null, and never moves.
 Material* material(const std::string& name);
+// A new material with the values `base` has now, under a name of its own, for one renderer to
+// change without touching the shared one (a scrolling texture).
+Material* copy_material(const std::string& base);
+// Forgets a material made by copy_material (nothing for a shared one).
+void release_material(const std::string& name);
 // Where material files are read from: the content folder (files in its materials/ folder) or the
 // materials folder itself. Set once at start-up; materials already made are kept.
 void set_material_dir(const std::string& dir);

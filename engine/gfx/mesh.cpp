@@ -5,6 +5,24 @@
 
 namespace sc {
 
+MeshRenderer::~MeshRenderer() {
+  if (owns_material_) release_material(material_name);
+}
+
+void MeshRenderer::set_material(const std::string& name) {
+  if (owns_material_) release_material(material_name);
+  owns_material_ = false;
+  material_name = name;
+}
+
+Material* MeshRenderer::own_material() {
+  if (!owns_material_) {
+    material_name = copy_material(material_name.empty() ? "Default" : material_name)->name;
+    owns_material_ = true;
+  }
+  return material();
+}
+
 namespace {
 constexpr float kPi = 3.14159265f;
 

@@ -36,13 +36,22 @@ class MeshRenderer : public Component, public Tracked<MeshRenderer> {
   bool cast_shadows = true;
   bool visible = true;              // the renderer's own switch, apart from the component's
 
-  void set_material(const std::string& name) { material_name = name; }
+  ~MeshRenderer() override;
+  void set_material(const std::string& name);
+  // A copy of the material for this renderer alone, made on first use and kept while it lives.
+  Material* own_material();
   // The shared material (looked up each time, so a renamed material is followed).
-  Material* material() const { return sc::material(material_name.empty() ? "Default" : material_name); }
+  Material* material() const {
+    static const std::string kDefault = "Default";  // a string, so no name is copied a call
+    return sc::material(material_name.empty() ? kDefault : material_name);
+  }
   // The colour to draw with: the tint when set, else the material's.
   Color draw_color() const { return color ? *color : material()->color; }
   // Running and switched on.
   bool drawn() const { return running() && visible; }
+
+ private:
+  bool owns_material_ = false;
 };
 
 // Vertices of a built-in mesh, in the object's space. Every mesh fills about a unit cube

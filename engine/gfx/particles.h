@@ -38,6 +38,7 @@ class ParticleEmitter : public Component, public Tracked<ParticleEmitter> {
   float duration = 0;    // seconds of emission after enabling; 0 = endless
   std::string preset;    // "explosion", "rain", "smoke", "sparks": defaults for unset fields
   float destroy_after = 0;  // seconds after start at which the object destroys itself; 0 = never
+  float stretch = 0;        // seconds of travel each particle is drawn over, as a streak; 0 = a disc
 
   void set_rate(float r) { rate = r < 0 ? 0 : r; }
   // Applies every value of a preset (an unknown name changes nothing and returns false).

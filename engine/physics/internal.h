@@ -208,9 +208,13 @@ struct Impl {
   };
   std::vector<Found> found;
   PairIndex found_index;
+  // Solid contacts met in the substeps of the current step (see note_solid_contacts).
+  std::vector<Found> substep_found;
+  PairIndex substep_index;
   std::vector<uint64_t> gone;
   std::vector<Event> events;
   std::vector<ColliderState*> overlap_hits;  // the sphere query's
+  std::vector<btCollisionObject*> overlap_candidates;  // and what its box met
 
   Proxy* proxy_of(Object* o);
   void release_proxy(Proxy* p);
@@ -245,6 +249,10 @@ struct Impl {
   btVector3 velocity_of(const ColliderState* cs) const;
   void step(float dt);
   void find_pairs(std::vector<Event>& events);
+  // The touching points of every manifold, each pair once: `solid_only` leaves trigger pairs out.
+  void collect_contacts(std::vector<Found>& out, PairIndex& index, bool solid_only);
+  // Called after each substep: adds that substep's solid contacts to substep_found.
+  void note_solid_contacts() { collect_contacts(substep_found, substep_index, true); }
   void dispatch(std::vector<Event>& events);
   static void deliver(Collider& self, Collider& other, Event::Type type, const Collision* hit);
 };

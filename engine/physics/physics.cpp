@@ -35,6 +35,13 @@ void clear_trigger_manifolds(btDynamicsWorld* world, btScalar) {
   }
 }
 
+// After each substep: solid contacts of that substep are kept for the step's report. A body that
+// a kinematic one pushes is touched in the substep of the push and has moved clear by the end of
+// the step, so the last substep alone would never see that contact.
+void note_substep_contacts(btDynamicsWorld* world, btScalar) {
+  static_cast<Impl*>(world->getWorldUserInfo())->note_solid_contacts();
+}
+
 void moved_hook(Object* o) {
   if (g_impl) g_impl->on_moved(o);
 }
@@ -152,7 +159,8 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
   im.world->setGravity(btVector3(0, -9.81f, 0));
   // Only awake objects get their boxes refreshed; static ones are refreshed when they move.
   im.world->setForceUpdateAllAabbs(false);
-  im.world->setInternalTickCallback(&clear_trigger_manifolds, nullptr, true);
+  im.world->setInternalTickCallback(&clear_trigger_manifolds, &im, true);
+  im.world->setInternalTickCallback(&note_substep_contacts, &im, false);
   g_current = this;
   g_impl = &im;
   set_transform_moved_hook(&moved_hook);
@@ -233,7 +241,8 @@ void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::vector
   Impl& im = *impl_;
   out.clear();
   im.prepare();
-  btSphereShape sphere(std::max(radius, 1e-4f));
+  const float r = std::max(radius, 1e-4f);
+  btSphereShape sphere(r);
   btCollisionObject query;
   query.setCollisionShape(&sphere);
   query.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
@@ -258,8 +267,41 @@ void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::vector
   cb.hits = &im.overlap_hits;
   cb.m_collisionFilterGroup = -1;  // the query sees every group, triggers included
   cb.m_collisionFilterMask = -1;
-  im.world->contactTest(&query, cb);
+  // What the sphere's box meets; a shape whose own box lies wholly inside the sphere touches it
+  // for certain, and only the others are tested exactly (a guidance search over the whole town
+  // would otherwise test every collider of it). Both lists keep their storage between queries.
+  struct Candidates : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>* found;
+    bool process(const btBroadphaseProxy* p) override {
+      found->push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+      return true;
+    }
+  } near;
+  im.overlap_candidates.clear();
+  near.found = &im.overlap_candidates;
+  const btVector3 c = bt(center), ext(r, r, r);
+  im.world->getBroadphase()->aabbTest(c - ext, c + ext, near);
+  const btScalar r2 = btScalar(r) * r;
+  auto inside = [&](const btVector3& mn, const btVector3& mx) {
+    btVector3 far((std::max)(std::abs(mn.x() - c.x()), std::abs(mx.x() - c.x())),
+                  (std::max)(std::abs(mn.y() - c.y()), std::abs(mx.y() - c.y())),
+                  (std::max)(std::abs(mn.z() - c.z()), std::abs(mx.z() - c.z())));
+    return far.length2() <= r2;
+  };
   auto& hits = im.overlap_hits;
+  for (btCollisionObject* o : im.overlap_candidates) {
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    if (!inside(mn, mx)) {
+      im.world->contactPairTest(&query, o, cb);
+      continue;
+    }
+    if (o->getUserIndex() == kTagBody) {
+      for (ColliderState* cs : static_cast<BodyState*>(o->getUserPointer())->children) hits.push_back(cs);
+    } else if (ColliderState* cs = im.resolve(o, -1)) {
+      hits.push_back(cs);
+    }
+  }
   std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->order < b->order; });
   hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
   for (ColliderState* cs : hits) out.push_back(cs->c);
@@ -341,6 +383,62 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
     hit->distance = cb.m_closestHitFraction * max_distance;
   }
   return true;
+}
+
+void PhysicsSystem::static_triangles(const Bounds& within, std::vector<Vec3>& vertices, std::vector<int>& triangles) {
+  Impl& im = *impl_;
+  im.prepare();
+  const btVector3 lo = bt(within.min), hi = bt(within.max);
+  // Collects the triangles of a concave shape, already in the shape's scaled local space.
+  struct Collect : btTriangleCallback {
+    btTransform to_world;
+    std::vector<Vec3>* verts;
+    std::vector<int>* tris;
+    void processTriangle(btVector3* t, int, int) override {
+      const int base = static_cast<int>(verts->size());
+      for (int k = 0; k < 3; ++k) verts->push_back(vec(to_world * t[k]));
+      tris->insert(tris->end(), {base, base + 1, base + 2});
+    }
+  };
+  for (auto& cs : im.colliders) {
+    if (cs->c->trigger || cs->attached || !cs->object) continue;
+    const btCollisionObject* co = cs->object.get();
+    const btCollisionShape* shape = co->getCollisionShape();
+    const btTransform& t = co->getWorldTransform();
+    btVector3 mn, mx;
+    shape->getAabb(t, mn, mx);
+    if (mx.x() < lo.x() || mx.y() < lo.y() || mx.z() < lo.z() || mn.x() > hi.x() || mn.y() > hi.y() || mn.z() > hi.z())
+      continue;
+    if (shape->isConcave()) {
+      Collect cb;
+      cb.to_world = t;
+      cb.verts = &vertices;
+      cb.tris = &triangles;
+      // The part of the shape inside the box, asked for in the shape's own space.
+      btVector3 qmn, qmx;
+      btTransformAabb(lo, hi, 0, t.inverse(), qmn, qmx);
+      static_cast<const btConcaveShape*>(shape)->processAllTriangles(&cb, qmn, qmx);
+      continue;
+    }
+    // A box of its own extents, or the bounding box of a round shape, as 12 triangles.
+    btVector3 half, centre(0, 0, 0);
+    btTransform place = t;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    } else {
+      half = (mx - mn) * 0.5f;
+      place = btTransform(btQuaternion::getIdentity(), (mn + mx) * 0.5f);
+    }
+    const int base = static_cast<int>(vertices.size());
+    for (int k = 0; k < 8; ++k) {
+      btVector3 corner((k & 1) ? half.x() : -half.x(), (k & 2) ? half.y() : -half.y(), (k & 4) ? half.z() : -half.z());
+      vertices.push_back(vec(place * (centre + corner)));
+    }
+    // Faces wound counter-clockwise seen from outside: -x, +x, -y, +y, -z, +z.
+    static const int kFaces[12][3] = {{0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}, {0, 1, 5}, {0, 5, 4},
+                                      {2, 6, 7}, {2, 7, 3}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+    for (const auto& f : kFaces) triangles.insert(triangles.end(), {base + f[0], base + f[1], base + f[2]});
+  }
 }
 
 Vec3 PhysicsSystem::gravity() const { return vec(impl_->world->getGravity()); }

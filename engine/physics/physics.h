@@ -73,6 +73,10 @@ class PhysicsSystem : public System {
   // of `ignore` (a shooter's own body, say) are passed through.
   bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr,
                const Rigidbody* ignore = nullptr);
+  // The solid static world (colliders on no rigid body, triggers left out) as world-space
+  // triangles, three indices each, for the colliders whose boxes meet `within`: what a navigation
+  // mesh is built from. Spheres and capsules come as their bounding boxes.
+  void static_triangles(const Bounds& within, std::vector<Vec3>& vertices, std::vector<int>& triangles);
 
   Vec3 gravity() const;
   void set_gravity(const Vec3& g);

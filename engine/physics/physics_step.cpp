@@ -77,10 +77,7 @@ void Impl::step(float dt) {
   if (events.empty()) events.swap(evs);
 }
 
-void Impl::find_pairs(std::vector<Event>& evs) {
-  ++stamp;
-  found.clear();
-  found_index.clear();
+void Impl::collect_contacts(std::vector<Found>& out, PairIndex& index, bool solid_only) {
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -88,6 +85,7 @@ void Impl::find_pairs(std::vector<Event>& evs) {
     if (np == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    if (solid_only && (!o0->hasContactResponse() || !o1->hasContactResponse())) continue;
     for (int j = 0; j < np; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kContactEps) continue;
@@ -96,13 +94,25 @@ void Impl::find_pairs(std::vector<Event>& evs) {
       if (!a || !b || a == b) continue;
       if (a->attached && a->attached == b->attached) continue;  // a body against its own trigger
       uint64_t key = a->order < b->order ? (uint64_t(a->order) << 32 | b->order) : (uint64_t(b->order) << 32 | a->order);
-      auto [at, fresh] = found_index.try_emplace(key, found.size());
+      auto [at, fresh] = index.try_emplace(key, out.size());
       if (fresh)
-        found.push_back({a, b, key, pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getAppliedImpulse()});
-      else
-        found[at].impulse += pt.getAppliedImpulse();
+        out.push_back({a, b, key, pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getAppliedImpulse()});
+      else if (!solid_only)
+        out[at].impulse += pt.getAppliedImpulse();
     }
   }
+}
+
+void Impl::find_pairs(std::vector<Event>& evs) {
+  ++stamp;
+  found.clear();
+  found_index.clear();
+  collect_contacts(found, found_index, false);
+  // Solid contacts of earlier substeps that the last one no longer shows still touched this step.
+  for (const Found& f : substep_found)
+    if (found_index.try_emplace(f.key, found.size()).second) found.push_back(f);
+  substep_found.clear();
+  substep_index.clear();
   // Pairs that ended: exits first, in a fixed order.
   gone.clear();
   for (auto& [k, ps] : pairs)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/game_controller.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void loadingScene::update() {
   float p = ref_Loading_Sync->progress();
   if (sc::Object* o = ref_Image.get())
     if (sc::Image* img = o->get_component<sc::Image>()) img->set_fill_amount(p);
-  if (sc::Label* text = ref_loadingBarText.get()) text->set_text(progress_text(p));
+  if (sc::Label* text = ref_loadingBarText.get()) set_themed_value(*text, progress_text(p));
 }
 
 void register_loading_scene() {

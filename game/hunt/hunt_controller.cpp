@@ -4,7 +4,6 @@
 
 #include "engine/combat/damage.h"
 #include "engine/core/world.h"
-#include "engine/locale/localisation.h"
 #include "engine/physics/components.h"
 #include "engine/store/prefs.h"
 #include "game/audio/sound_controller.h"
@@ -16,13 +15,14 @@
 #include "game/level/driven_car.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/vehicle_controller.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
 namespace {
 std::string key(const std::string& identifier) { return "key_" + identifier; }
-void set(const sc::Ref<sc::Label>& l, const std::string& text) {
-  if (sc::Label* label = l.get()) label->set_text(text);
+void set(const sc::Ref<sc::Label>& l, std::string_view k, std::vector<std::string> args = {}) {
+  if (sc::Label* label = l.get()) set_themed(*label, k, std::move(args));
 }
 // The hunt opens the animals of the picker as levels of the first mission.
 constexpr int kHuntMission = 1;
@@ -32,6 +32,10 @@ void collect(sc::Object* o, std::vector<Hunt_Animal*>& out) {
   for (auto& c : o->children()) collect(c.get(), out);
 }
 }  // namespace
+
+void Hunt_Controller::used_text_keys(std::vector<std::string>& out) const {
+  out.insert(out.end(), {"key_remainingtime", "key_hunted_of", "key_hunted", "key_bullets_count"});
+}
 
 Hunt_Level* Hunt_Controller::level() const { return level_.get(); }
 
@@ -51,7 +55,7 @@ void Hunt_Controller::start() {
   level_ = sc::world().find_component<Hunt_Level>();
   Hunt_Level* lv = level_.get();
   UIController* ui = ref_UIController.get();
-  set(ref_time_Caption, sc::tr("key_remainingtime"));
+  set(ref_time_Caption, "key_remainingtime");
   if (!lv) return;
   if (ui) ui->oxygen_Value = lv->hunt_Time;
   // The cars' taxi arrow points at passengers; a hunt has none.
@@ -69,9 +73,9 @@ void Hunt_Controller::start() {
     });
     watched_.push_back({hp, token});
   }
-  std::string hint;
-  for (const std::string& id : lv->hint_Texts) hint += (hint.empty() ? "" : "\n") + sc::tr(key(id));
-  set(ref_hint_Text, hint);
+  std::vector<std::string> hints;
+  for (const std::string& id : lv->hint_Texts) hints.push_back(key(id));
+  if (sc::Label* h = ref_hint_Text.get()) set_themed_lines(*h, hints);
   if (ui && ui->ref_skip)
     invoke([this] {
       if (UIController* u = ref_UIController.get())
@@ -106,13 +110,11 @@ void Hunt_Controller::show_counts() {
   shown_bullets_ = bullets;
   shown_kills_ = kills_;
   shown_targets_ = target_kills_;
-  const std::string killed = sc::tr("key_animalkilled") + " : ";
-  const std::string used = sc::tr("key_bulletsused") + " : " + std::to_string(bullets);
-  set(ref_kills_Text, killed + std::to_string(target_kills_) + "/" + std::to_string(targets_));
-  set(ref_complete_Kills, killed + std::to_string(kills_));
-  set(ref_failed_Kills, killed + std::to_string(kills_));
-  set(ref_complete_Bullets, used);
-  set(ref_failed_Bullets, used);
+  set(ref_kills_Text, "key_hunted_of", {std::to_string(target_kills_), std::to_string(targets_)});
+  set(ref_complete_Kills, "key_hunted", {std::to_string(kills_)});
+  set(ref_failed_Kills, "key_hunted", {std::to_string(kills_)});
+  set(ref_complete_Bullets, "key_bullets_count", {std::to_string(bullets)});
+  set(ref_failed_Bullets, "key_bullets_count", {std::to_string(bullets)});
 }
 
 void Hunt_Controller::update() {

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/ui/graphics.h"
+#include "game/locale/text_keys.h"
 
 namespace sc {
 class Damageable;
@@ -21,8 +22,11 @@ class Hunt_Level;
 class Scene_Organiser;
 class UIController;
 
-class Hunt_Controller : public sc::Component {
+class Hunt_Controller : public sc::Component, public Text_Key_User {
  public:
+  // The clock's caption and the count lines.
+  void used_text_keys(std::vector<std::string>& out) const override;
+
   sc::Ref<UIController> ref_UIController;
   sc::Ref<Scene_Organiser> ref_Scene_Organiser;
   sc::Ref<sc::Label> ref_time_Caption;   // over the clock

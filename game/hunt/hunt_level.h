@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "game/level/level_meta.h"
+#include "game/locale/text_keys.h"
 
 namespace game {
 
-class Hunt_Level : public Level_Meta {
+class Hunt_Level : public Level_Meta, public Text_Key_User {
  public:
+  // The hints' keys.
+  void used_text_keys(std::vector<std::string>& out) const override {
+    for (const std::string& id : hint_Texts) out.push_back("key_" + id);
+  }
+
   float hunt_Time = 150;        // seconds on the clock
   int kill_Reward = 50;         // gold for each target animal brought down
   int completion_Reward = 200;  // gold for the level

@@ -9,6 +9,7 @@
 #include "game/audio/sound_controller.h"
 #include "game/core/game_controller.h"
 #include "game/level/level_meta.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
@@ -44,7 +45,7 @@ void UIController::start() {
 void UIController::update() {
   oxygen_Value -= sc::time::delta();
   if (oxygen_Value > 0) {
-    if (sc::Label* l = Remaining_Time.get()) l->set_text(whole_seconds(oxygen_Value));
+    if (sc::Label* l = Remaining_Time.get()) set_themed_value(*l, whole_seconds(oxygen_Value));
   } else {
     GameFailed();
   }
@@ -83,7 +84,7 @@ bool UIController::panel_shown(size_t i) const {
 }
 
 void UIController::update_Health() {
-  if (sc::Label* l = ref_availble_HealthTEXT.get()) l->set_text(std::to_string(sc::prefs::get_int("Madikit", 1)));
+  if (sc::Label* l = ref_availble_HealthTEXT.get()) set_themed_value(*l, std::to_string(sc::prefs::get_int("Madikit", 1)));
 }
 
 void UIController::damage_HealthBAR(float damge) {
@@ -115,7 +116,8 @@ void UIController::consume_Health() {
 void UIController::AddingTimeEffect() { oxygen_Value += 15; }
 
 void UIController::set_Ammos_Status(int bullet_Left, int total_Ammos) {
-  if (sc::Label* l = ref_ammos_Info.get()) l->set_text(std::to_string(bullet_Left) + "/" + std::to_string(total_Ammos));
+  if (sc::Label* l = ref_ammos_Info.get())
+    set_themed_value(*l, std::to_string(bullet_Left) + "/" + std::to_string(total_Ammos));
 }
 
 void UIController::firePressed() { canFire = true; }
@@ -236,6 +238,7 @@ void UI_helpingHand::update() {
   sc::Object* shown = display();
   if (shown && shown->active_in_hierarchy()) {
     ring->set_fill_amount(add_fill(ring->fill_amount(), loading_value));
+    // The same words in every language (not a themed text).
     if (sc::Label* l = ref_healing.get()) l->set_text(progress_text(ring->fill_amount()));
   }
   if (!isFinished && ring->fill_amount() >= 1) reset_helpingLoader();

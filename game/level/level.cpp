@@ -1,11 +1,13 @@
 #include "game/level/level.h"
 
+#include "game/level/barrel.h"
 #include "game/level/drive_controls.h"
 #include "game/level/gameplay_panels.h"
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/player_handler.h"
 #include "game/level/scene_organiser.h"
+#include "game/level/traffic.h"
 #include "game/level/vehicle_controller.h"
 #include "game/level/vortel.h"
 
@@ -19,5 +21,7 @@ void register_level() {
   register_gameplay_panels();
   register_vehicle();
   register_drive_controls();
+  register_traffic();
+  register_barrels();
 }
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/core/game_controller.h"
 #include "game/level/scene_organiser.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ void Level_Meta::update() {
   }
   if (!canStartTimer) return;
   ref_level_Info.ref_basic_Time -= sc::time::delta();
-  if (sc::Label* l = Drive_Time.get()) l->set_text(whole_seconds(ref_level_Info.ref_basic_Time));
+  if (sc::Label* l = Drive_Time.get()) set_themed_value(*l, whole_seconds(ref_level_Info.ref_basic_Time));
 }
 
 void Level_Organiser::awake() {

@@ -10,6 +10,7 @@
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/scene_organiser.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void Player_Handler::start() {
 
 void Player_Handler::show_distance() {
   if (sc::Label* l = ref_Player_distance_text.get())
-    l->set_text(std::to_string(static_cast<int>(far_from_player)) + "m");
+    set_themed_value(*l, std::to_string(static_cast<int>(far_from_player)) + "m");
 }
 
 void Player_Handler::update() {
@@ -83,7 +84,7 @@ void Player_Handler::update() {
     show_distance();
   } else if (!is_passenger_in && !passengers_waiting()) {
     // Nobody left to guide to: no distance rather than the last one, or 0.
-    if (sc::Label* l = ref_Player_distance_text.get(); l && !l->text().empty()) l->set_text("");
+    if (sc::Label* l = ref_Player_distance_text.get()) set_themed_value(*l, "");
   }
   if (sc::Image* h = Health_Image.get()) h->set_fill_amount(health_Bar_value);
   if (sc::Object* d = dashboard.get()) {
@@ -218,7 +219,7 @@ void Player_Handler::circletoMain() {
 }
 
 void Player_Handler::coinsaddtime() {
-  if (sc::Label* l = counter_timer.get()) l->set_text(whole_seconds(left_time));
+  if (sc::Label* l = counter_timer.get()) set_themed_value(*l, whole_seconds(left_time));
 }
 
 void register_player_handler() {

@@ -2,12 +2,12 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
-#include "engine/locale/localisation.h"
 #include "engine/store/prefs.h"
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
 #include "game/host/adss.h"
 #include "game/level/player_handler.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
@@ -116,7 +116,14 @@ void Scene_Organiser::show_fail_reason() {
   auto* label = line ? line->get_component<sc::Label>() : nullptr;
   if (!label) return;
   const char* key = fail_reason_key(fail_reason_);
-  label->set_text(*key ? sc::tr(key) : std::string());
+  if (*key) set_themed(*label, key);
+  else set_themed_name(*label, "");
+}
+
+void Scene_Organiser::used_text_keys(std::vector<std::string>& out) const {
+  for (FailReason r : {FailReason::kOutOfFuel, FailReason::kTimeUp, FailReason::kFellOff, FailReason::kWrecked,
+                       FailReason::kBlast})
+    out.emplace_back(fail_reason_key(r));
 }
 
 void Scene_Organiser::leave() {
@@ -136,16 +143,16 @@ void Scene_Organiser::add_time(float ti) {
 
 void Scene_Organiser::add_Cashh(int newcash) {
   cash += newcash;
-  if (sc::Label* l = ref_Cash_text.get()) l->set_text(std::to_string(cash) + "金币");
+  if (sc::Label* l = ref_Cash_text.get()) set_themed_value(*l, std::to_string(cash) + "金币");
   sc::prefs::set_int("Gold", sc::prefs::get_int("Gold", 0) + newcash);
 }
 
 void Scene_Organiser::add_Cash(int newcash) {
   total_Passengers -= 1;
   add_cash += newcash;
-  if (sc::Label* l = ref_Cash_text.get()) l->set_text(std::to_string(add_cash) + "金币");
+  if (sc::Label* l = ref_Cash_text.get()) set_themed_value(*l, std::to_string(add_cash) + "金币");
   if (sc::Label* a = ref_Anim_Cash.get()) {
-    a->set_text(std::to_string(newcash));
+    set_themed_value(*a, std::to_string(newcash));
     a->object()->set_active(true);
     if (auto* anim = a->object()->get_component<sc::Animator>()) {
       anim->set_enabled(true);

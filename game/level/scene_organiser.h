@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/graphics.h"
 #include "game/level/level_meta.h"
+#include "game/locale/text_keys.h"
 
 namespace game {
 
@@ -16,8 +17,10 @@ enum class FailReason { kUnknown, kOutOfFuel, kTimeUp, kFellOff, kWrecked, kBlas
 // The text key of a reason ("key_fail_fuel" ...); empty for kUnknown.
 const char* fail_reason_key(FailReason reason);
 
-class Scene_Organiser : public sc::Component {
+class Scene_Organiser : public sc::Component, public Text_Key_User {
  public:
+  // The failed dialog's reasons.
+  void used_text_keys(std::vector<std::string>& out) const override;
   sc::Ref<Mission_Organiser> ref_mission_organiser;
   sc::Ref<Level_Meta> ref_selected_level_Meta;
   std::vector<sc::Ref<sc::Object>> ref_selected_player;  // one car object per car number

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "engine/core/world.h"
-#include "engine/locale/localisation.h"
 #include "engine/physics/physics.h"
 #include "game/audio/sound_controller.h"
 #include "game/core/constants.h"
 #include "game/core/game_controller.h"
 #include "game/level/player_handler.h"
 #include "game/level/scene_organiser.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
@@ -64,7 +64,7 @@ void Vortel::start() {
 
 sc::Routine Vortel::CountDown() {
   for (const char* text : {"3", "2", "1", "开始!"}) {
-    if (sc::Label* l = countDownTimerTxt.get()) l->set_text(text);
+    if (sc::Label* l = countDownTimerTxt.get()) set_themed_value(*l, text);
     co_await sc::wait_seconds(1);
   }
   if (sc::Object* t = sc::world().find("countDown_txt")) sc::world().destroy(t);
@@ -83,11 +83,7 @@ void Vortel::show_parking_hint() {
   if (!hint) return;
   Scene_Organiser* so = organiser();
   const bool on = fares_left_seen_ && so && so->total_Passengers > 0 && !so->leaving();
-  if (on) {
-    std::string text = sc::tr("key_park_hint");
-    if (auto at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(so->total_Passengers));
-    if (hint->text() != text) hint->set_text(text);
-  }
+  if (on) set_themed(*hint, "key_park_hint", {std::to_string(so->total_Passengers)});
   if (hint->object()->active_self() != on) hint->object()->set_active(on);
 }
 

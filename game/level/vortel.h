@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/ui/graphics.h"
+#include "game/locale/text_keys.h"
 
 namespace sc {
 class Collider;
@@ -31,8 +32,10 @@ struct StuntSection {
 // The four sections, in the order the levels introduce them.
 extern const StuntSection kStuntSections[4];
 
-class Vortel : public sc::Component {
+class Vortel : public sc::Component, public Text_Key_User {
  public:
+  // The parking hint.
+  void used_text_keys(std::vector<std::string>& out) const override { out.emplace_back("key_park_hint"); }
   sc::Ref<sc::Object> car;
   sc::Ref<sc::Object> rotate_path;
   sc::Ref<sc::Object> rotate_path1;

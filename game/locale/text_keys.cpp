@@ -24,9 +24,15 @@ void walk(const std::string& source, const sc::Object* o, TextKeyUse& out) {
       use(Buttons_Handler::key_of(b->btn_Name));
       if (!b->caption()) fault("a Buttons_Handler needs its caption label on its first child");
     } else if (auto* x = dynamic_cast<const Themed_Text*>(c.get())) {
-      use(x->key);
+      if (!x->key.empty()) use(x->key);
+      for (const std::string& k : x->lines) use(k);
       if (!o->get_component<sc::Label>()) fault("a Themed_Text needs a label on its own object");
-      if (x->key.empty()) fault("a Themed_Text needs a key");
+      if (x->key.empty() && x->args.empty()) fault("a Themed_Text needs a key, or a value as its argument");
+    }
+    if (auto* u = dynamic_cast<const Text_Key_User*>(c.get())) {
+      std::vector<std::string> keys;
+      u->used_text_keys(keys);
+      for (const std::string& k : keys) use(k);
     }
   }
   for (const auto& ch : o->children()) walk(source, ch.get(), out);

@@ -16,7 +16,16 @@ struct TextKeyUse {
   std::vector<std::string> errors;
 };
 
-// Adds the keys of every themed label at or below the roots; `source` names the scene or prefab.
+// A component that shows texts by key from code (a failure's reason, a hint, names held in its
+// data) names those keys, so the content check looks for them in every language as it does for
+// the keys of the themed labels.
+class Text_Key_User {
+ public:
+  virtual ~Text_Key_User() = default;
+  virtual void used_text_keys(std::vector<std::string>& out) const = 0;
+};
+
+// Adds the keys of every themed label and Text_Key_User at or below the roots; `source` names the scene or prefab.
 void collect_text_keys(const std::string& source, const std::vector<sc::Object*>& roots, TextKeyUse& out);
 
 // The language codes the game switches to, in table order.

@@ -80,12 +80,20 @@ int checked_id(int id, size_t count) { return id < 0 || id > static_cast<int>(co
 // ------------------------------------------------------------------ the text of a key
 
 ThemedText themed_text(std::string_view key, const std::vector<std::string>& args) {
+  return themed_lines(std::vector<std::string>{std::string(key)}, args);
+}
+
+ThemedText themed_lines(const std::vector<std::string>& keys, const std::vector<std::string>& args) {
   // One read serves both steps of the refresh that look at the saved name: nothing between them
   // writes it.
   const std::string saved = sc::prefs::get_string("setlanguage");
   const int index = language_index(saved);
   if (index >= 0) sc::localisation().set_language(kLanguageTable[index].code);
-  std::string text = args.empty() ? sc::tr(key) : sc::fill_placeholders(sc::tr(key), args);
+  std::string text;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i) text += '\n';
+    text += args.empty() ? sc::tr(keys[i]) : sc::fill_placeholders(sc::tr(keys[i]), args);
+  }
   const bool arabic = saved == "Arabic";
   if (arabic) text = sc::shape_arabic(text, {.keep_marks = true, .arabic_indic_digits = true, .right_to_left = true});
   return {std::move(text), arabic};
@@ -95,6 +103,80 @@ void show_themed(sc::Label& label, std::string_view key, const std::vector<std::
   ThemedText t = themed_text(key, args);
   label.set_text(std::move(t.text));
   label.right_to_left = t.right_to_left;
+}
+
+namespace {
+
+// Chinese and Japanese characters, and the full-width forms that go with them.
+bool has_cjk(std::string_view text) {
+  for (char32_t c : sc::utf8_decode(text))
+    if ((c >= 0x3000 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string themed_digits(std::string_view text) {
+  if (sc::prefs::get_string("setlanguage") != "Arabic") return std::string(text);
+  // A text in Chinese characters (the level's "金币", the car shop's captions) is the same in every
+  // language, and keeps the digits that go with its script.
+  if (has_cjk(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    if (c >= '0' && c <= '9') out += sc::utf8_encode(std::u32string(1, static_cast<char32_t>(U'\u0660' + (c - '0'))));
+    else out.push_back(c);
+  }
+  return out;
+}
+
+namespace {
+
+Themed_Text& themed_of(sc::Label& label) {
+  sc::Object* o = label.object();
+  if (auto* t = o->get_component<Themed_Text>()) return *t;
+  return *o->add_component<Themed_Text>();
+}
+
+void show_if_changed(Themed_Text& t, std::string key, std::vector<std::string> args,
+                     std::vector<std::string> lines = {}) {
+  if (t.key == key && t.args == args && t.lines == lines && t.shown_once()) return;
+  t.key = std::move(key);
+  t.args = std::move(args);
+  t.lines = std::move(lines);
+  t.Update_language_Theme_Meta();
+}
+
+}  // namespace
+
+void set_themed(sc::Label& label, std::string_view key, std::vector<std::string> args) {
+  show_if_changed(themed_of(label), std::string(key), std::move(args));
+}
+
+void set_themed_lines(sc::Label& label, const std::vector<std::string>& keys) {
+  if (keys.empty()) {
+    show_if_changed(themed_of(label), std::string(), {std::string()});
+    return;
+  }
+  show_if_changed(themed_of(label), keys[0], {}, std::vector<std::string>(keys.begin() + 1, keys.end()));
+}
+
+void set_themed_value(sc::Label& label, std::string value) {
+  Themed_Text& t = themed_of(label);
+  // Gauges call this every frame: the value already shown builds nothing (the same test as
+  // show_if_changed's, without making its arguments first).
+  if (t.args.size() == 1 && t.shown_once()) {
+    if (t.args[0] == value) return;
+    t.args[0] = std::move(value);  // in place: a counter's next value makes no new list
+    t.Update_language_Theme_Meta();
+    return;
+  }
+  show_if_changed(t, t.key, {std::move(value)}, t.lines);
+}
+
+void set_themed_name(sc::Label& label, const std::string& name) {
+  if (name.starts_with("key_")) set_themed(label, name);
+  else show_if_changed(themed_of(label), std::string(), {name});
 }
 
 // ------------------------------------------------------------------ Text_Handler
@@ -174,7 +256,22 @@ void Themed_Text::on_enable() {
 void Themed_Text::on_disable() { unsubscribe(sub_, subscribed_); }
 
 void Themed_Text::Update_language_Theme_Meta() {
-  if (sc::Label* label = object()->get_component<sc::Label>()) show_themed(*label, key, args);
+  sc::Label* label = object()->get_component<sc::Label>();
+  if (!label) return;
+  shown_ = true;
+  if (!key.empty()) {
+    std::vector<std::string> keys{key};
+    keys.insert(keys.end(), lines.begin(), lines.end());
+    ThemedText t = themed_lines(keys, args);
+    label->set_text(std::move(t.text));
+    label->right_to_left = t.right_to_left;
+    return;
+  }
+  // A number reads left to right in every language; only its digits change. Its alignment turns
+  // only with a mirrored layout around it.
+  label->set_text(themed_digits(args.empty() ? std::string_view() : std::string_view(args[0])));
+  const auto* mirror = object()->get_component<Mirror_For_Arabic>();
+  label->right_to_left = mirror && mirror->mirrored();
 }
 
 void Themed_Text::set_args(std::vector<std::string> values) {
@@ -241,6 +338,7 @@ void register_themed_text() {
   });
   sc::register_component<Themed_Text>("Themed_Text", [](sc::TypeBuilder<Themed_Text>& b) {
     b.field("key", &Themed_Text::key)
+        .field("lines", &Themed_Text::lines)
         .field("args", &Themed_Text::args)
         .method("Update_language_Theme_Meta", &Themed_Text::Update_language_Theme_Meta);
   });

@@ -24,8 +24,28 @@ struct ThemedText {
   bool right_to_left = false;
 };
 ThemedText themed_text(std::string_view key, const std::vector<std::string>& args = {});
-// Puts the themed text of a key on a label.
+// The texts of several keys, a line each.
+ThemedText themed_lines(const std::vector<std::string>& keys, const std::vector<std::string>& args = {});
+// Puts the themed text of a key on a label, once.
 void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args = {});
+
+// The digits 0-9 of a text as the saved language writes them: Arabic-Indic for "Arabic", else
+// unchanged. A text holding Chinese characters keeps its digits in every language.
+std::string themed_digits(std::string_view text);
+
+// Texts set from code that stay on screen. They go through the label's Themed_Text (added when it
+// has none), which keeps the key and arguments and fetches the text again on a language change.
+// Setting what it already shows does nothing, so a per-frame caller costs a comparison.
+void set_themed(sc::Label& label, std::string_view key, std::vector<std::string> args = {});
+// The texts of several keys, a line each (the hints of a level).
+void set_themed_lines(sc::Label& label, const std::vector<std::string>& keys);
+// A text that code makes rather than takes from the language files (a count, a price, a countdown,
+// a car's name): on a label themed by a key it fills the key's {0} ("Day {0}"), on any other
+// label it shows as it is; either way with the language's digits.
+void set_themed_value(sc::Label& label, std::string value);
+// A name from scene data: a text key ("key_pistol") shows its text in the saved language, any
+// other name shows as it is (with the language's digits).
+void set_themed_name(sc::Label& label, const std::string& name);
 
 class Text_Handler : public sc::Component {
  public:
@@ -104,12 +124,15 @@ class Buttons_Handler : public sc::Component {
   bool subscribed_ = false;
 };
 
-// A themed label for a key outside the two lists, on the label's own object.
+// A themed label for a key outside the two lists, on the label's own object. Without a key it
+// shows its first argument as it is, with the language's digits (a level's number, a price).
 class Themed_Text : public sc::Component {
  public:
-  // The whole key ("key_fuel").
+  // The whole key ("key_fuel"), or empty for a value.
   std::string key;
-  // Fill {0}, {1} ... of the text.
+  // The keys of further lines, each under the one before.
+  std::vector<std::string> lines;
+  // Fill {0}, {1} ... of the text; without a key, the first one is the text.
   std::vector<std::string> args;
 
   // Subscribes, then refreshes this label only.
@@ -118,8 +141,11 @@ class Themed_Text : public sc::Component {
   void Update_language_Theme_Meta();
   // New arguments, shown at once.
   void set_args(std::vector<std::string> values);
+  // Has it put its text on the label yet (it does when enabled, or when set from code)?
+  bool shown_once() const { return shown_; }
 
  private:
+  bool shown_ = false;
   sc::Event<>::Token sub_ = 0;
   bool subscribed_ = false;
 };

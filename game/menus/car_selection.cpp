@@ -3,6 +3,7 @@
 #include "engine/store/prefs.h"
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
+#include "game/locale/themed_text.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/store_inventory.h"
 #include "game/menus/top_bar.h"
@@ -18,7 +19,7 @@ std::string buy_button_label(bool is_garage, bool is_buy, int price) {
 void ChangeBuyBtnText(bool isBuy, int price) {
   UIScreens* ui = UIScreens::Ins.get();
   if (!ui) return;
-  if (sc::Label* t = ui->BuyBtn_Text.get()) t->set_text(buy_button_label(ui->isGarage, isBuy, price));
+  if (sc::Label* t = ui->BuyBtn_Text.get()) set_themed_value(*t, buy_button_label(ui->isGarage, isBuy, price));
   // Only the shop sells: in the garage the button is a notice.
   if (sc::Button* b = ui->BuyBtnNew.get()) b->interactable = !ui->isGarage;
 }
@@ -91,13 +92,13 @@ void car_selection_Handler::click_Car(int carno) {
   if (!valid(carno)) return;
   menu_click_sound();
   const car_Details& car = ref_car_Details[carno];
-  if (sc::Label* n = car_Name.get()) n->set_text(car.ref_car_name);
+  if (sc::Label* n = car_Name.get()) set_themed_name(*n, car.ref_car_name);
   if (sc::Image* img = Car_Image.get()) img->sprite = car.ref_car_sprite;
   previous_Car = current_Car;
   show_model(previous_Car, false);
   current_Car = carno;
   show_model(current_Car, true);
-  if (sc::Label* p = car_price.get()) p->set_text(std::to_string(car.ref_car_price));
+  if (sc::Label* p = car_price.get()) set_themed_value(*p, std::to_string(car.ref_car_price));
   temp_car_no = car.ref_car_id;
   // A car not really owned is never driven: car 0 goes instead.
   Game_Controller::Instance()->active_Car_no = MyHelper::GetBuyCar(carno) ? carno : 0;
@@ -224,7 +225,7 @@ void Car_Selection_Handler::on_enable() { menu_show(nextscreen_Button, play_pres
 void Car_Selection_Handler::start() {
   selected_Color = 0;
   menu_show(buy_Button, false);
-  if (sc::Label* t = car_Price_text.get()) t->set_text("");
+  if (sc::Label* t = car_Price_text.get()) set_themed_value(*t, "");
   selected_Car = 0;
   sc::prefs::set_int(old_key(0), 1);
 }
@@ -261,7 +262,7 @@ void Car_Selection_Handler::is_Car_Purchase(int car_no) {
   if (sc::Label* t = car_Price_text.get()) {
     const auto& cars = ref_Total_Cars.Player_Cars;
     const bool in_list = car_no >= 0 && car_no < static_cast<int>(cars.size());
-    t->set_text(owned || !in_list ? "" : std::to_string(cars[car_no].car_Price));
+    set_themed_value(*t, owned || !in_list ? "" : std::to_string(cars[car_no].car_Price));
   }
   if (owned) selected_Car = car_no;
   if (play_pressed()) menu_show(nextscreen_Button, owned);

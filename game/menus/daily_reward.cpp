@@ -3,6 +3,7 @@
 #include "engine/core/services.h"
 #include "engine/store/prefs.h"
 #include "game/core/game_controller.h"
+#include "game/locale/themed_text.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/store_inventory.h"
 
@@ -105,7 +106,7 @@ void Daily_Reward::update() {
     show(claim_reward_text, false);
     show(remaining_Time, true);
     show(timer_text, true);
-    if (sc::Label* t = timer_text.get()) t->set_text(countdown_text(remaining));
+    if (sc::Label* t = timer_text.get()) set_themed_value(*t, countdown_text(remaining));
     canClaimReward = false;
   }
   menu_show(Daily_Reward_Button, false);
@@ -191,7 +192,7 @@ void Daily_Reward::CheckDailyBonus() {
   for (int i = 0; i < days(); ++i) {
     Get_Daily_Bonus& day = ref_Get_Daily_Bonus[i];
     if (sc::Button* b = day.bonus_Button.get()) b->interactable = i == c;
-    if (sc::Label* t = day.bonus_day_Text.get()) t->set_text(day.bonus_day_string);
+    if (sc::Label* t = day.bonus_day_Text.get()) set_themed_value(*t, day.bonus_day_string);
   }
   changeSprite();
 }

@@ -154,6 +154,7 @@ sc::Routine Mission_SelectionUI::mission_click(int missionNO) {
     store->Consume_Total_Gold(m.price);
     gc->unlockMissionNO(missionNO);
   }
+  // These sentences are the game's own wording, the same in every language (not themed texts).
   if (sc::Label* h = ref_heading.get()) h->set_text(bought ? "Congratulation" : "Not enough Coins");
   if (sc::Label* t = ref_msg.get())
     t->set_text(bought ? "You have successfully unlocked the next Mission." : "Go to sotre and purchase some Coins.");

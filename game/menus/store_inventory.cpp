@@ -3,6 +3,7 @@
 #include "engine/store/prefs.h"
 #include "game/core/constants.h"
 #include "game/core/game_controller.h"
+#include "game/locale/themed_text.h"
 #include "game/menus/ui_screens.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void Inv::Inventory_Types::describe(sc::RecordBuilder<Inventory_Types>& b) {
 
 void Inv::UpdateUI() {
   ActionHandler::Update_UI();
-  if (sc::Label* t = ref_Madikit_Text.get()) t->set_text(std::to_string(Get_Madikit()));
+  if (sc::Label* t = ref_Madikit_Text.get()) set_themed_value(*t, std::to_string(Get_Madikit()));
 }
 
 void Inv::add_positive(const char* key, int value) {

@@ -3,6 +3,7 @@
 #include "engine/store/prefs.h"
 #include "game/core/constants.h"
 #include "game/core/game_controller.h"
+#include "game/locale/themed_text.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/store_inventory.h"
 #include "game/menus/top_bar.h"
@@ -143,10 +144,17 @@ int Sel::catalogue_price(int i) const {
 }
 
 void Sel::preview(const std::string& name, const std::string& sprite) {
-  if (sc::Label* l = Object_name.get()) l->set_text(name);
+  if (sc::Label* l = Object_name.get()) set_themed_name(*l, name);
   // Every preview picture is drawn at the size of the preview frame, so showing it in the frame
   // is showing it at its own size.
   if (sc::Image* i = Object_Image.get()) i->sprite = sprite;
+}
+
+void Sel::used_text_keys(std::vector<std::string>& out) const {
+  for (const weapons_Details& w : ref_weapons_Details)
+    if (w.ref_weapon_name.starts_with("key_")) out.push_back(w.ref_weapon_name);
+  for (const Medikit_Details& m : ref_Medikit_Details)
+    if (m.ref_medikit_name.starts_with("key_")) out.push_back(m.ref_medikit_name);
 }
 
 void Sel::start() {
@@ -180,7 +188,7 @@ void Sel::Clicks_Handler(std::string Btn_name) {
     if (n == 0) return;
     const Medikit_Details& pack = ref_Medikit_Details[0];
     preview(pack.ref_medikit_name, pack.ref_medikit_sprite);
-    if (sc::Label* p = object_price.get()) p->set_text(std::to_string(pack.ref_medikit_price));
+    if (sc::Label* p = object_price.get()) set_themed_value(*p, std::to_string(pack.ref_medikit_price));
     if (previous_medikit >= 0 && previous_medikit < n) tint(ref_Medikit_Details[previous_medikit].ref_medikit_image, kWhite);
     if (current_medikit >= 0 && current_medikit < n) tint(ref_Medikit_Details[current_medikit].ref_medikit_image, kWhite);
     // Pack 0 is shown, priced and highlighted, so it is also the one Buy buys (the pack picked
@@ -206,7 +214,7 @@ void Sel::Click_weapon(int weapon_no) {
   } else {
     menu_show(Continue_Btn, false);
     tint(w.ref_weapon_image, kBlack);
-    if (sc::Label* p = object_price.get()) p->set_text(std::to_string(catalogue_price(weapon_no)));
+    if (sc::Label* p = object_price.get()) set_themed_value(*p, std::to_string(catalogue_price(weapon_no)));
     menu_show(Buy_Objects, true);
   }
   click_Weapon_Effect();
@@ -219,7 +227,7 @@ void Sel::click_Medikit(int medikitno) {
   const Medikit_Details& pack = ref_Medikit_Details[medikitno];
   preview(pack.ref_medikit_name, pack.ref_medikit_sprite);
   temp_medikit_no = pack.ref_medikit_id;
-  if (sc::Label* p = object_price.get()) p->set_text(std::to_string(pack.ref_medikit_price));
+  if (sc::Label* p = object_price.get()) set_themed_value(*p, std::to_string(pack.ref_medikit_price));
   previous_medikit = current_medikit;
   if (previous_medikit >= 0 && previous_medikit < n) tint(ref_Medikit_Details[previous_medikit].ref_medikit_image, kWhite);
   current_medikit = medikitno;

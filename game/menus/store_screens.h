@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/graphics.h"
+#include "game/locale/text_keys.h"
 
 namespace game {
 
@@ -55,8 +56,12 @@ class Store_ScreenUI : public sc::Component {
   void show_tab(int p, bool up);
 };
 
-class Store_Selection_Handler : public sc::Component {
+class Store_Selection_Handler : public sc::Component, public Text_Key_User {
  public:
+  // The names of weapons and packs that are text keys ("key_pistol"): the preview shows them in the
+  // saved language.
+  void used_text_keys(std::vector<std::string>& out) const override;
+
   struct weapons_Details {
     std::string ref_weapon_name;
     int ref_weapon_id = 0;  // its position in the list

@@ -14,6 +14,7 @@
 #include "game/core/my_helper.h"
 #include "game/host/adss.h"
 #include "game/host/web_banner.h"
+#include "game/locale/themed_text.h"
 #include "game/menus/car_selection.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/ui_screens.h"
@@ -79,15 +80,15 @@ sc::Routine TopBarUI::click(std::string name) {
 }
 
 void TopBarUI::UpdateTopbar() {
-  if (sc::Label* g = Gold_text.get()) g->set_text(std::to_string(sc::prefs::get_int("Gold", 0)));
-  if (sc::Label* g = Gems_Text.get()) g->set_text(std::to_string(sc::prefs::get_int("Gems", 0)));
+  if (sc::Label* g = Gold_text.get()) set_themed_value(*g, std::to_string(sc::prefs::get_int("Gold", 0)));
+  if (sc::Label* g = Gems_Text.get()) set_themed_value(*g, std::to_string(sc::prefs::get_int("Gems", 0)));
 }
 
 void TopBarUI::InitBuyBtn() {
   UIScreens* ui = Game_Controller::Instance()->ref_UIScreens.get();
   if (!ui) return;
   if (sc::Button* b = ui->BuyBtnNew.get()) b->object()->set_active(true);
-  if (sc::Label* t = ui->BuyBtn_Text.get()) t->set_text("");
+  if (sc::Label* t = ui->BuyBtn_Text.get()) set_themed_value(*t, "");
   // An empty label leaves a blank box until the first Next or Previous: say at once what the
   // button offers for the car it acts on.
   ShowBuyBtnForCurrentCar();

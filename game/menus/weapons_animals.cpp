@@ -1,8 +1,8 @@
 #include "game/menus/weapons_animals.h"
 
-#include "engine/locale/localisation.h"
 #include "engine/store/prefs.h"
 #include "game/core/game_controller.h"
+#include "game/locale/themed_text.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/ui_screens.h"
 
@@ -22,6 +22,7 @@ void Weapons_Screen::ButtonClicked(int gunClick) { start_button_routine(*this, b
 sc::Routine Weapons_Screen::buy_click(int) {
   menu_click_sound();
   co_await sc::wait_seconds(0.1f);
+  // The same words in every language: this dialog's texts are not themed.
   if (sc::Label* h = DialougeHeadingText.get()) h->set_text("Not Enough Cash");
   if (sc::Label* d = DialougeDescriptionText.get()) d->set_text("You Dont Have Enough Cash To Buy!");
   menu_show(IsPurchaseSuccesDialouge, true);
@@ -56,16 +57,14 @@ void Change_Weapons_Button::Back_button() {
 
 // ------------------------------------------------------------------ Animal_Selection_Handler
 
-const char* animal_text_id(int number) {
-  static const char* ids[] = {"stag", "lion", "elephant", "bear", "giraffe", "wolf",
-                              "zebra", "rhino", "bull", "kingkong", "dino"};
-  return number >= 1 && number <= 11 ? ids[number - 1] : "stag";
-}
-
 void Animal_Selection_Handler::Animals_Details::describe(sc::RecordBuilder<Animals_Details>& b) {
   b.field("ref_animal_name", &Animals_Details::ref_animal_name)
       .field("ref_animal_sprite", &Animals_Details::ref_animal_sprite)
       .field("ref_animal_image", &Animals_Details::ref_animal_image);
+}
+
+void Animal_Selection_Handler::used_text_keys(std::vector<std::string>& out) const {
+  for (int n = 1; n <= 11; ++n) out.push_back(Text_Handler::key_of(Text_Handler::animal_name(n)));
 }
 
 int Animal_Selection_Handler::open_levels() const { return sc::prefs::get_int(mission_levels_key(1), 1); }
@@ -97,7 +96,15 @@ void Animal_Selection_Handler::Click_Animal(int animal_no) {
 void Animal_Selection_Handler::Check_Lock(int levelno) { menu_show(Next_Btn, levelno < open_levels()); }
 
 void Animal_Selection_Handler::check_Animal_Name(int index) {
-  if (sc::Label* l = animal_name.get()) l->set_text(sc::tr(std::string("key_") + animal_text_id(index)));
+  sc::Label* l = animal_name.get();
+  if (!l) return;
+  const Text_Handler::Text_Name name = Text_Handler::animal_name(index);
+  if (Text_Handler* t = l->object()->get_component<Text_Handler>()) {
+    t->txt_Name = name;
+    t->Update_language_Theme_Meta();
+  } else {
+    set_themed(*l, Text_Handler::key_of(name));  // a name label left without its handler
+  }
 }
 
 void Animal_Selection_Handler::click_Effect() {

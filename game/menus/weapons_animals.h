@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/graphics.h"
+#include "game/locale/text_keys.h"
 
 namespace game {
 
@@ -53,12 +54,11 @@ class Change_Weapons_Button : public sc::Component {
   void Back_button();
 };
 
-// The text identifier of animal number n counting from 1 (stag, lion, ... dino); stag for any
-// other number.
-const char* animal_text_id(int number);
-
-class Animal_Selection_Handler : public sc::Component {
+class Animal_Selection_Handler : public sc::Component, public Text_Key_User {
  public:
+  // The eleven animal names.
+  void used_text_keys(std::vector<std::string>& out) const override;
+
   struct Animals_Details {
     std::string ref_animal_name;
     std::string ref_animal_sprite;

@@ -51,4 +51,25 @@ TEST(ContentCheck, ALanguageWithoutAKeyThatASceneUsesFailsTheCheck) {
   EXPECT_TRUE(app::check_content(c.root.string()).empty());
 }
 
+TEST(ContentCheck, KeysNamedInAComponentsDataAreLookedForToo) {
+  Content c;
+  c.write("scenes/build.json", R"({"scenes": ["Menu"]})");
+  // The store's preview shows names that are keys in the saved language; a plain name is no key.
+  // A label themed without a key shows its value; one with neither is a fault.
+  c.write("scenes/Menu.json", R"({"objects": [
+    {"name": "Store", "components": [{"type": "Store_Selection_Handler",
+      "ref_weapons_Details": [{"ref_weapon_name": "key_pistol"}, {"ref_weapon_name": "Plain Name"}]}]},
+    {"name": "Number", "components": [{"type": "Label"}, {"type": "Themed_Text", "args": ["7"]}]},
+    {"name": "Bare", "components": [{"type": "Label"}, {"type": "Themed_Text"}]}]})");
+  for (const char* code : {"en", "zh-CN", "nl", "ja", "pt-BR", "fr-FR", "ar"})
+    c.write(std::string("locale/") + code + ".json", R"({"key_play": "P"})");
+
+  auto errors = app::check_content(c.root.string());
+  EXPECT_TRUE(has_line(errors, "en.json", "no text for \"key_pistol\" (used by Menu: Store)"));
+  EXPECT_TRUE(has_line(errors, "Menu: Bare", "a Themed_Text needs a key, or a value as its argument"));
+  EXPECT_FALSE(has_line(errors, "Plain Name", ""));
+  EXPECT_FALSE(has_line(errors, "Number", ""));
+  EXPECT_EQ(errors.size(), 8u) << ::testing::PrintToString(errors);  // key_pistol in each of seven files
+}
+
 }  // namespace

@@ -56,7 +56,13 @@ std::string themed_scene() {
        "children": [{"name": "Go_Caption", "components": [{"type": "Label"}]}]},
       {"name": "Mission", "components": [{"type": "Label"}, {"type": "Themed_Text", "key": "key_mission", "args": ["3"]}]},
       {"name": "Other_Screen", "active": false, "children": [
-        {"name": "Late", "components": [{"type": "Label"}, {"type": "Text_Handler", "txt_Name": "gpaused"}]}]},
+        {"name": "Late", "components": [{"type": "Label"}, {"type": "Text_Handler", "txt_Name": "gpaused"}]},
+        {"name": "Hidden_Code", "components": [{"type": "Label"}]}]},
+      {"name": "Code", "components": [{"type": "Label"}]},
+      {"name": "Count", "components": [{"type": "Label"}]},
+      {"name": "Price", "components": [{"type": "UiRect"}, {"type": "Label", "alignment": "left"},
+                                       {"type": "Mirror_For_Arabic"}]},
+      {"name": "Level_No", "components": [{"type": "Label", "text": "12"}, {"type": "Themed_Text", "args": ["12"]}]},
       {"name": "Arrow", "components": [
         {"type": "UiRect", "anchor_min": [0, 0.5], "anchor_max": [0, 0.5], "pivot": [0, 0.5], "position": [20, 5]},
         {"type": "Label", "text": "<", "alignment": "left"}, {"type": "Mirror_For_Arabic", "swap_arrows": true}]}]}]})";
@@ -298,6 +304,53 @@ TEST_F(LocaleTest, ArabicMirrorsMarkedRectanglesAndArrowsAndBack) {
   EXPECT_FLOAT_EQ(r->position.x, 20);
   EXPECT_EQ(l->text(), "<");
   EXPECT_EQ(l->shown_alignment(), sc::TextAlign::kMiddleLeft);
+}
+
+TEST_F(LocaleTest, TextsSetFromCodeFollowALanguageChange) {
+  load(themed_scene());
+  auto* code = find("Code")->get_component<sc::Label>();
+  auto* count = find("Count")->get_component<sc::Label>();
+  auto* mission = find("Mission")->get_component<sc::Label>();
+  auto* hidden = find("Hidden_Code")->get_component<sc::Label>();
+  game::set_themed(*code, "key_gpaused");
+  game::set_themed_value(*count, "1234");
+  game::set_themed_value(*mission, "7");  // fills the {0} of the label's own key
+  game::set_themed(*hidden, "key_continuee");
+  auto* price = find("Price")->get_component<sc::Label>();
+  game::set_themed_value(*price, "800");
+  EXPECT_EQ(code->text(), "Paused");
+  EXPECT_EQ(count->text(), "1234");
+  EXPECT_EQ(text("Mission"), "Mission 7");
+  EXPECT_EQ(hidden->text(), "Continue");  // set at once, though not on screen
+
+  sc::prefs::set_string("setlanguage", "Arabic");
+  UI_Theme::ref_updateAllText();
+  EXPECT_EQ(code->text(), sc::shape_arabic("توقف", {true, true, true}));
+  EXPECT_TRUE(code->right_to_left);
+  // Numbers keep their order and alignment; their digits are Arabic-Indic.
+  EXPECT_EQ(count->text(), "\u0661\u0662\u0663\u0664");
+  EXPECT_FALSE(count->right_to_left);
+  EXPECT_EQ(price->shown_alignment(), sc::TextAlign::kMiddleRight);  // but a mirrored layout turns it
+  EXPECT_EQ(text("Level_No"), "\u0661\u0662");
+  EXPECT_EQ(game::themed_digits("15金币"), "15金币");  // Chinese words keep the digits of their script
+  EXPECT_EQ(text("Mission"), sc::shape_arabic("المهمة 7", {true, true, true}));
+  EXPECT_EQ(hidden->text(), "Continue");  // hidden: not subscribed, until shown
+  find("Other_Screen")->set_active(true);
+  EXPECT_EQ(hidden->text(), sc::shape_arabic("متابعة", {true, true, true}));
+
+  sc::prefs::set_string("setlanguage", "French");
+  UI_Theme::ref_updateAllText();
+  EXPECT_EQ(code->text(), "Pause");
+  EXPECT_FALSE(code->right_to_left);
+  EXPECT_EQ(count->text(), "1234");
+  EXPECT_EQ(text("Level_No"), "12");
+
+  // A name from scene data: a key shows its text, anything else as it is, also after a refresh.
+  game::set_themed_name(*code, "key_continuee");
+  EXPECT_EQ(code->text(), "Continuer");
+  game::set_themed_name(*code, "Yellow Cab 2");
+  UI_Theme::ref_updateAllText();
+  EXPECT_EQ(code->text(), "Yellow Cab 2");
 }
 
 TEST(ThemedNames, KeysFollowTheIdentifierListsExactly) {

@@ -19,7 +19,7 @@ using game::Daily_Reward;
 
 namespace {
 
-TEST(MenuRules, CountdownCarouselDatesAndAnimalNames) {
+TEST(MenuRules, CountdownCarouselAndDates) {
   struct Countdown {
     int64_t seconds;
     const char* text;
@@ -39,10 +39,6 @@ TEST(MenuRules, CountdownCarouselDatesAndAnimalNames) {
   EXPECT_EQ(Daily_Reward::read_date(""), Daily_Reward::kEarliest);
   EXPECT_EQ(Daily_Reward::read_date("3/11/2026 8:30:00 AM"), Daily_Reward::kEarliest);  // not the saved form
   EXPECT_EQ(Daily_Reward::read_date("2026-03-11T08:30:00"), (sc::DateTime{2026, 3, 11, 8, 30, 0}));
-
-  const std::pair<int, const char*> names[] = {{1, "stag"}, {2, "lion"}, {3, "elephant"}, {10, "kingkong"},
-                                               {11, "dino"}, {0, "stag"}, {12, "stag"}};
-  for (auto [n, id] : names) EXPECT_STREQ(game::animal_text_id(n), id) << n;
 }
 
 class MenuDialogsTest : public GameTest {

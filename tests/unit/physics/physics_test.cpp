@@ -187,6 +187,25 @@ TEST_F(PhysicsTest, TriggerLeavingTheWorldReportsExitToTheOtherSide) {
 
 // ---------------------------------------------------------------- collisions
 
+TEST_F(PhysicsTest, KinematicBodyPushingADynamicOneReportsOneHitToBoth) {
+  // The pushed box moves clear within each step (it is touched in the first substep only), so
+  // only a report that looks at every substep hears the contact.
+  Object* pusher = box("pusher", {-3, 0, 0}, {1, 1, 1});
+  body(pusher, false, true);
+  auto* s = pusher->add_component<Slider>();
+  s->x0 = -3;
+  s->per_step = 0.1f;
+  auto* pusher_rec = pusher->add_component<Recorder>();
+  Object* pushed = box("pushed", {0, 0, 0}, {1, 1, 1});
+  body(pushed, false);
+  auto* pushed_rec = pushed->add_component<Recorder>();
+  frames(60);
+  EXPECT_GT(pushed->transform.position().x, 2) << "pushed along";
+  EXPECT_EQ(pusher_rec->hits, 1);
+  EXPECT_EQ(pushed_rec->hits, 1);
+  EXPECT_EQ(pushed_rec->last_hit.collider->object(), pusher);
+}
+
 TEST_F(PhysicsTest, DroppedBoxReportsCollisionEnterOnceWithContactData) {
   Object* ground = box("ground", {0, -0.5f, 0}, {20, 1, 20});
   auto* ground_rec = ground->add_component<Recorder>();
@@ -289,7 +308,7 @@ TEST_F(PhysicsTest, GameCodeMovesAreFollowed) {
 TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInJoinOrder) {
   Object* a = box("a", {3, 0, 0}, {1, 1, 1});
   Object* b = box("b", {-1, 0, 0}, {1, 1, 1}, true);
-  box("far", {50, 0, 0}, {1, 1, 1});
+  Object* far = box("far", {50, 0, 0}, {1, 1, 1});
   Object* off = box("off", {0, 0, 0}, {1, 1, 1});
   off->get_component<Collider>()->set_enabled(false);
   Object* hidden = box("hidden", {0, 0, 0}, {1, 1, 1});
@@ -303,6 +322,10 @@ TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInJoinOrder) {
 
   std::vector<Collider*> want = {a->get_component<Collider>(), b->get_component<Collider>(), bumper_col};
   EXPECT_EQ(phys.overlap_sphere({0, 0, 0}, 3.5f), want);
+  // A sphere round everything: every collider, both of the car's, in the same order.
+  std::vector<Collider*> all = {a->get_component<Collider>(), b->get_component<Collider>(), far->get_component<Collider>(),
+                                car->get_component<Collider>(), bumper_col};
+  EXPECT_EQ(phys.overlap_sphere({0, 0, 0}, 1000), all);
   off->get_component<Collider>()->set_enabled(true);  // joins now, so comes last
   want.push_back(off->get_component<Collider>());
   EXPECT_EQ(phys.overlap_sphere({0, 0, 0}, 3.5f), want);
