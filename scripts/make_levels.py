@@ -653,7 +653,10 @@ def canvas():
     ]
     dialogs = [
         dialog("Game_Paused", "gpaused", [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")], (0, 0, 0, 0.6)),
-        dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home")], (0.05, 0.2, 0.05, 0.7)),
+        # The run's time and how it stands against the best run are set from code at the finish.
+        dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home")], (0.05, 0.2, 0.05, 0.7),
+               extra=[label("Run_Time", [0.5, 0.5], [0, 82], [1000, 50], "", 36, (1, 0.95, 0.7, 1), fit=True),
+                      label("Best_Time", [0.5, 0.5], [0, 36], [1000, 44], "", 28, (0.85, 1, 0.85, 1), fit=True)]),
         # The reason is set from code when the dialog opens (out of fuel, time up, ...).
         dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home")], (0.25, 0.02, 0.02, 0.7),
                extra=[label("Fail_Reason", [0.5, 0.5], [0, 60], [1000, 60], "", 38, (1, 0.85, 0.6, 1))]),
@@ -721,6 +724,9 @@ def scene(levels, taxi, env, extra_world, passenger_types):
                                        "Game_Failed": "Game_Failed", "loading_Screen": "loading_Screen"}]),
         obj("Mission_Organiser", comps=[{"type": "Mission_Organiser", "ref_Organiser": ["Level_Organiser"]}]),
         obj("Level_Organiser", comps=[{"type": "Level_Organiser", "ref_level_Metas": [f"Level_{n}" for n in range(1, 11)]}]),
+        # Records every run, keeps it as a replay and brings the best run's ghost.
+        obj("Run_Recorder", comps=[{"type": "Run_Recorder", "run_time_text": "Game_Completed/Run_Time",
+                                    "best_time_text": "Game_Completed/Best_Time"}]),
         obj("Passenger_Types", children=[obj(t, prefab="Passenger", active=False) for t in passenger_types]),
         section_pivots(),
     ] + extra_world + levels + [car_instance(i, taxi) for i in range(len(CARS))] + [canvas()]

@@ -14,7 +14,7 @@ constexpr char kMagic[4] = {'S', 'C', 'R', 'P'};
 constexpr uint8_t kVersion = 1;
 constexpr size_t kHeader = 4 + 1 + 4;  // magic, version, body length
 constexpr float kPositionUnit = 0.01f;  // metres
-constexpr float kRotationUnit = 8192;   // steps per unit of a quaternion component
+constexpr float kRotationUnit = 4096;   // steps per unit of a quaternion component
 constexpr float kControlUnit = 100;
 
 int64_t to_ms(float t) { return static_cast<int64_t>(std::llround(double(t) * 1000.0)); }
@@ -192,7 +192,7 @@ void Recording::set(std::string_view key, std::string value) {
 
 float Recording::duration() const { return poses.empty() ? 0.f : poses.back().time; }
 
-Pose Recording::pose_at(float t) const {
+Placement Recording::pose_at(float t) const {
   if (poses.empty()) return {};
   if (t <= poses.front().time) return poses.front().pose;
   if (t >= poses.back().time) return poses.back().pose;
@@ -213,7 +213,7 @@ Pose Recording::pose_at(float t) const {
   };
   const Vec3 m0 = slope(i0) * h, m1 = slope(i1) * h;
   const float s2 = s * s, s3 = s2 * s;
-  Pose p;
+  Placement p;
   p.position = (2 * s3 - 3 * s2 + 1) * a.pose.position + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * b.pose.position +
                (s3 - s2) * m1;
   Quat qb = b.pose.rotation;
@@ -375,13 +375,13 @@ DecodedRecording Recording::decode(std::string_view b) {
 
 // ---------------------------------------------------------------- recorder
 
-void Recorder::sample(float time, const Pose& pose, const ControlKey& controls) {
-  if (rec_.poses.empty() || time >= next_key_ - 1e-4f) {
-    rec_.poses.push_back({time, pose});
-    // The next key frame is due one interval after this one was due, so the rate holds whatever
-    // the sampling; a long gap (a pause) starts the count afresh.
-    next_key_ = (rec_.poses.size() == 1 || time > next_key_ + interval_) ? time + interval_ : next_key_ + interval_;
-  }
+void Recorder::sample(float time, const Placement& pose, const ControlKey& controls) {
+  if (!rec_.poses.empty() && time < next_key_ - 1e-4f) return;
+  rec_.poses.push_back({time, pose});
+  // The next key frame is due one interval after this one was due, so the rate holds whatever
+  // the sampling; a long gap (a pause) starts the count afresh.
+  next_key_ = (rec_.poses.size() == 1 || time > next_key_ + interval_) ? time + interval_ : next_key_ + interval_;
+  // The controls are shown, not driven from, so their state at each key frame is enough.
   if (rec_.controls.empty() ? (controls.throttle != 0 || controls.steer != 0 || controls.brake != 0 || controls.handbrake)
                             : !rec_.controls.back().same_controls(controls)) {
     ControlKey c = controls;
@@ -394,7 +394,7 @@ void Recorder::event(float time, std::string kind, std::string subject) {
   rec_.events.push_back({time, std::move(kind), std::move(subject)});
 }
 
-void Recorder::finish(float time, const Pose& pose) {
+void Recorder::finish(float time, const Placement& pose) {
   if (!rec_.poses.empty() && rec_.poses.back().time >= time - 1e-4f) rec_.poses.pop_back();
   rec_.poses.push_back({time, pose});
 }

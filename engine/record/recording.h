@@ -7,7 +7,7 @@
 // window, where frame times vary, shows what happened whatever the frame times of the playback.
 //
 // The file form is small (a few kilobytes a minute at ten key frames a second): positions are
-// kept to the centimetre and rotations to about a hundredth of a degree, each value predicted from
+// kept to the centimetre and rotations to a few hundredths of a degree, each value predicted from
 // the two before it and stored as a variable-length difference. A file starts with "SCRP" and a
 // format version and ends with a checksum of its body, so a file of another kind, one cut short
 // and one damaged are each told apart and refused.
@@ -21,14 +21,15 @@
 
 namespace sc {
 
-struct Pose {
+// Where an object stands and how it is turned, in world space.
+struct Placement {
   Vec3 position{0, 0, 0};
   Quat rotation{1, 0, 0, 0};
 };
 
 struct PoseKey {
   float time = 0;
-  Pose pose;
+  Placement pose;
 };
 
 // The controls as given at a moment; kept when they change.
@@ -69,7 +70,7 @@ class Recording {
   float duration() const;
   // The pose at a moment, between key frames by a smooth curve through them; the first or last
   // pose outside the recorded time.
-  Pose pose_at(float time) const;
+  Placement pose_at(float time) const;
   // The controls in force at a moment (all off before the first change).
   ControlKey controls_at(float time) const;
 
@@ -88,16 +89,16 @@ struct DecodedRecording {
 };
 
 // Builds a recording as a run goes on: samples may come as often as they like (every physics
-// step); a key frame is kept once per interval, controls when they change.
+// step); a key frame is kept once per interval, and the controls at key frames where they changed.
 class Recorder {
  public:
   explicit Recorder(float key_interval = 0.1f) : interval_(key_interval) {}
 
   // The object's pose and controls at `time` (non-decreasing).
-  void sample(float time, const Pose& pose, const ControlKey& controls);
+  void sample(float time, const Placement& pose, const ControlKey& controls);
   void event(float time, std::string kind, std::string subject = {});
   // Ends the run: the last pose is kept exactly as it was at `time`.
-  void finish(float time, const Pose& pose);
+  void finish(float time, const Placement& pose);
 
   Recording& recording() { return rec_; }
   const Recording& recording() const { return rec_; }

@@ -5,6 +5,7 @@
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/player_handler.h"
+#include "game/level/run_recorder.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/vehicle_controller.h"
 #include "game/level/vortel.h"
@@ -19,5 +20,6 @@ void register_level() {
   register_gameplay_panels();
   register_vehicle();
   register_drive_controls();
+  register_run_recorder();
 }
 }  // namespace game

@@ -120,6 +120,7 @@ void Vehicle_Controller::fixed_update() {
   if (!vehicle_ || !rb) return;
   if (rb->is_kinematic()) {  // held for the countdown
     steer_now_ = 0;
+    applied_ = {};
     for (int i = 0; i < 4; ++i) {
       vehicle_->set_engine_force(i, 0);
       vehicle_->set_steering(i, 0);
@@ -131,6 +132,7 @@ void Vehicle_Controller::fixed_update() {
   const float steer = steering_input(in.steer, in.tilt, GPButtonsHandler::istilt, sensitivity_);
   const float v = vehicle_->forward_speed();
   DriveCommand c = command(in.throttle, steer, in.brake, in.handbrake, v);
+  applied_ = {in.throttle, steer, in.brake, in.handbrake};
 
   // The wheels swing toward the asked angle instead of jumping (keys give only -1, 0 and 1).
   const float max_step = steer_rate * steer_angle * kDeg * dt;
