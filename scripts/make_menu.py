@@ -266,6 +266,9 @@ def levels_screen():
                        {"type": "MenuButton", "open": "Level_Offer"}),
         button("Next", None, rect((1, 0), pos=(-40, 40), size=(280, 100), pivot=(1, 0)), GREEN,
                [call(s, "BasicButtonClick", "Next")], 44, key="next"),
+        # The chosen level's replays.
+        button("Replays", None, rect((1, 1), pos=(-40, -110), size=(240, 76), pivot=(1, 1)), TEAL,
+               [call("Replay_List", "Show")], 32, key="replays"),
     ])
 
 
@@ -473,6 +476,25 @@ def settings_dialog():
                [call(d, "ButtonClicked", "OK")])], panel_size=(760, panel_height)),
         {"type": "Setting_Screen", "Sound_btn": f"{d}/Sound", "Music_btn": f"{d}/Music", "OnSprite": "Menu_Switch_On",
          "OffSprite": "Menu_Switch_Off", "sensitivity_Slider": f"{d}/Sensitivity"})
+
+
+REPLAY_ROWS = 6  # the best run and the five last runs the game keeps of a level
+
+
+def replays():
+    """The level screen's replay list: always there to bring the list back after watching one."""
+    d = "Replays_Dialog"
+    rows = [button(f"Replay_Row_{i}", "", rect((0.5, 1), pos=(0, -150 - i * 66), size=(680, 58)),
+                   [0.86, 0.9, 0.97, 1], [call("Replay_List", "Pick", i)], 26, INK, active=False)
+            for i in range(REPLAY_ROWS)]
+    return obj("Replay_List", [full(), {"type": "Replay_List", "dialog": d, "heading": f"{d}/{d}_Heading",
+                                    "rows": [f"{d}/Replay_Row_{i}" for i in range(REPLAY_ROWS)],
+                                    "message": f"{d}/{d}_Message"}], [
+        dialog(d, "", "", rows + [
+            button("Close", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Replay_List", "Close")], key="close"),
+        ], panel_size=(760, 640)),
+    ])
 
 
 def exit_dialog():
@@ -843,7 +865,7 @@ def scene():
         {"type": "UIScreens", "ref_cams": ["Main Camera", "Car_Camera"], "ref_screens": screens},
     ], [
         main_menu(), levels_screen(), missions_screen(), store_screen(), car_screen(), language_screen(),
-        animal_screen(), weapons_screen(), top_bar(), offers(), settings_dialog(), exit_dialog(),
+        animal_screen(), weapons_screen(), top_bar(), offers(), settings_dialog(), exit_dialog(), replays(),
     ] + daily_dialogs() + [loading_screen()])
     return {"objects": [
         # First, so the themed labels of the scene find it when they are created.

@@ -62,6 +62,8 @@ class Game_Controller : public Singleton<Game_Controller> {
   // A replay file to watch: the level scene loaded next shows it in its replay viewer instead of
   // starting a run (set by the menus' replay list, cleared by the viewer).
   std::string replay_to_watch;
+  // The menus open on the level screen's replay list (coming back from watching one).
+  bool back_to_replays = false;
   sc::Ref<GamePlayCanvasPanel> ref_GamePlayCanvas;
 
   // Saved "UnlockedMissions", 1 when absent.

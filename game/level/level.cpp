@@ -5,6 +5,7 @@
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/player_handler.h"
+#include "game/level/replay_viewer.h"
 #include "game/level/run_recorder.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/vehicle_controller.h"
@@ -21,5 +22,6 @@ void register_level() {
   register_vehicle();
   register_drive_controls();
   register_run_recorder();
+  register_replay_viewer();
 }
 }  // namespace game

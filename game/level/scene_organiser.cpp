@@ -29,6 +29,7 @@ void Scene_Organiser::awake() {
   // One car index for everything: the car placed, switched on and followed by the camera is the
   // garage's active_Car_no, so the camera button and the passengers address that car too.
   selected_Car = Game_Controller::Instance()->active_Car_no;
+  watching_ = !Game_Controller::Instance()->replay_to_watch.empty();
   show(loading_Screen, false);
 }
 
@@ -63,7 +64,7 @@ void Scene_Organiser::start() {
     }
   }
   Call_Cash_Anim();
-  if (driven) {
+  if (driven && !watching_) {
     driven->set_active(true);
     // A taxi level waits for its first passenger whatever the car's scene value says; a stunt
     // level carries nobody, whatever the car's value (one car serves both kinds of level in a
@@ -74,7 +75,7 @@ void Scene_Organiser::start() {
 
 void Scene_Organiser::update() {
   // On the way out nothing may stop the clock again: the next scene would start at scale 0.
-  if (leaving_) return;
+  if (leaving_ || watching_) return;
   pause_key();
   if (is_game_failed && !is_AD) {
     request_advert();

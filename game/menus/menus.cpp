@@ -4,6 +4,7 @@
 #include "game/menus/car_selection.h"
 #include "game/menus/daily_reward.h"
 #include "game/menus/menu_common.h"
+#include "game/menus/replay_list.h"
 #include "game/menus/selection.h"
 #include "game/menus/settings_exit.h"
 #include "game/menus/store_inventory.h"
@@ -295,6 +296,7 @@ void register_menus() {
   });
 
   register_menus_part_two();
+  register_replay_list();
 }
 
 }  // namespace game
