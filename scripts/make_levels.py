@@ -588,10 +588,14 @@ def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=Non
     return obj(name, active=active, comps=comps)
 
 
-def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, children=None, fill=1.0):
-    return obj(name, active=active, comps=[ui_rect(anchor, pos, size),
-                                           {"type": "Image", "color": list(color), "fill_method": 1, "fill_amount": fill, "raycast_target": False}],
-               children=children)
+def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, children=None, fill=1.0, meaning=None):
+    """A filled bar; with `meaning` ("fuel", "parking", "multiplier", "health") its colour follows the
+    saved palette (the colour given is what the scene file shows)."""
+    comps = [ui_rect(anchor, pos, size),
+             {"type": "Image", "color": list(color), "fill_method": 1, "fill_amount": fill, "raycast_target": False}]
+    if meaning:
+        comps.append({"type": "Palette_Color", "meaning": meaning})
+    return obj(name, active=active, comps=comps, children=children)
 
 
 def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None, key=None):
@@ -639,17 +643,21 @@ def canvas():
         label("Park_Hint", tc, [0, -150], [760, 50], "", 30, (1, 0.95, 0.6, 1), active=False,
               extra=[{"type": "Image", "color": [0, 0, 0, 0.55], "raycast_target": False}]),
         obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
+            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1), meaning="fuel"),
             label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, key="fuel")]),
         obj("Timer_Frame", comps=[ui_rect(c, [0, -160], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1)),
+            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1), meaning="parking"),
             label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, (0.05, 0.2, 0.05, 1), key="park")]),
         obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
-            gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
+            gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0, meaning="multiplier"),
             label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], "x2", 22)]),
         obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
+            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1), meaning="health"),
             label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], None, 18, (0.05, 0.2, 0.05, 1), key="health")]),
+        # What the passengers say, written out while it is heard (when subtitles are on).
+        obj("Subtitles", comps=[{"type": "Subtitles", "line": "Subtitle_Text"}], children=[
+            label("Subtitle_Text", [0.5, 0], [0, 250], [1000, 56], "", 34, active=False, fit=True,
+                  extra=[{"type": "Image", "color": [0, 0, 0, 0.6], "raycast_target": False}])]),
         button("Pause", tr, [-60, -45], [90, 70], "II", dialog_call("Pause")),
         button("ChangeCamera", tr, [-60, -200], [90, 70], None, dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1), key="camera"),
         button("DriveMode", br, [-80, 60], [130, 70], None, [{"target": "DriveMode", "method": "ChangeDriveMode"}],

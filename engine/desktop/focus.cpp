@@ -53,7 +53,11 @@ std::vector<Button*> focusable_buttons(World& world, Vec2 window, Button** topmo
 
 void KeyboardFocus::update(World& world, Vec2 window, const Input& in) {
   if (in.pointer_down) shown_ = false;
-  const bool tab = in.key_pressed("tab"), enter = in.key_pressed("enter");
+  // A gamepad's d-pad moves the focus like Tab (down and right) and Shift+Tab (up and left).
+  const bool pad_back = in.pad_pressed("pad_up") || in.pad_pressed("pad_left");
+  const bool pad_on = in.pad_pressed("pad_down") || in.pad_pressed("pad_right");
+  const bool tab = in.key_pressed("tab") || pad_back || pad_on, enter = in.key_pressed("enter");
+  const bool backwards = pad_back || (!pad_on && in.key_held("shift"));
   // Finding the buttons walks the interface; skip it while nothing about the focus is needed.
   if (!tab && !enter && !shown_) {
     focus_ = nullptr;
@@ -69,7 +73,7 @@ void KeyboardFocus::update(World& world, Vec2 window, const Input& in) {
     // The first Tab after the focus was hidden only shows it.
     if (shown_) {
       long n = static_cast<long>(buttons.size()), i = at - buttons.begin();
-      i = (i + (in.key_held("shift") ? n - 1 : 1)) % n;
+      i = (i + (backwards ? n - 1 : 1)) % n;
       focus_ = buttons[i];
     }
   }

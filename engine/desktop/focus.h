@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard focus on the interface, so menus and dialogs work without a pointer: Enter clicks
-// the focused button, Tab (Shift+Tab backwards) moves the focus, Escape stays the back key.
+// the focused button, Tab (Shift+Tab backwards) moves the focus, Escape stays the back key. A
+// gamepad works it the same way: A is Enter, the d-pad moves the focus, B is the back key.
 //
 // The buttons the keyboard reaches are those of the topmost region: the last-drawn button a
 // pointer could click, and the clickable buttons sharing its top-level panel on its canvas (a

@@ -23,6 +23,11 @@ class Camera : public Component, public Tracked<Camera> {
   Mat4 view() const;
 };
 
+// Motion that is only for show (a shaking camera, a camera circling a stunt) is left out while
+// this is set (a player's setting); what the game needs to be seen moves as before.
+void set_reduced_motion(bool reduced);
+bool reduced_motion();
+
 // The running cameras in drawing order: lowest depth first; equal depths in making order.
 std::vector<Camera*> active_cameras();
 

@@ -8,6 +8,7 @@
 #include "engine/core/types.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "game/core/accessibility.h"
 #include "game/level/gp_buttons_handler.h"
 
 namespace game {
@@ -82,6 +83,7 @@ sc::Vec2 Drive_Controls::window_size() {
 }
 
 void Drive_Controls::awake() {
+  one_thumb_ = one_thumb();
   find_parts();
   if (!pump_) pump_ = std::make_unique<Pump>(*this);
   show_mode();
@@ -115,8 +117,9 @@ void Drive_Controls::show_mode() {
   set_shown(tilt_hint_.get(), mode_ == Mode::kTilt);
   set_shown(left_.get(), mode_ == Mode::kButtons);
   set_shown(right_.get(), mode_ == Mode::kButtons);
-  set_shown(gas_.get(), true);
-  set_shown(brake_.get(), true);
+  // One-thumb driving: the car drives itself on, the player only steers.
+  set_shown(gas_.get(), !one_thumb_);
+  set_shown(brake_.get(), !one_thumb_);
 }
 
 Drive_Controls::Control Drive_Controls::control_at(sc::Vec2 window, sc::Vec2 point) const {

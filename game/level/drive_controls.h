@@ -81,6 +81,7 @@ class Drive_Controls : public sc::Component {
   bool grab_aimed_ = false;    // grab_angle_ is known (false while the wheel is held by its hub)
   float wheel_angle_ = 0;
   sc::Color base_colors_[4];   // of Left, Right, Gas and Brake as the scene made them
+  bool one_thumb_ = false;     // the saved one-thumb driving: no pedals
 };
 
 // Registers Drive_Controls.

@@ -8,6 +8,7 @@
 #include "game/level/replay_viewer.h"
 #include "game/level/run_recorder.h"
 #include "game/level/scene_organiser.h"
+#include "game/level/subtitles.h"
 #include "game/level/vehicle_controller.h"
 #include "game/level/vortel.h"
 
@@ -23,5 +24,6 @@ void register_level() {
   register_drive_controls();
   register_run_recorder();
   register_replay_viewer();
+  register_subtitles();
 }
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/services/clock.h"
 #include "engine/store/prefs.h"
+#include "game/core/accessibility.h"
 #include "game/core/game_controller.h"
 #include "game/level/driven_car.h"
 #include "game/level/run_replays.h"
@@ -85,7 +86,7 @@ void Run_Recorder::begin(sc::Object* car) {
   r.set(run_info::kLevel, std::to_string(gc->selected_Level));
   r.set(run_info::kCar, std::to_string(gc->active_Car_no));
   if (sc::services().clock) r.set(run_info::kDate, sc::format_datetime_iso(sc::services().clock->now()));
-  if (sc::prefs::get_int("Ghost", 1) != 0) make_ghost();
+  if (ghost_on()) make_ghost();
 }
 
 void Run_Recorder::make_ghost() {

@@ -103,6 +103,7 @@ class Vehicle_Controller : public sc::Component {
   float steer_now_ = 0;  // radians, eased toward what is asked
   int crashes_ = 0;
   Controls applied_;
+  bool one_thumb_ = false;  // the saved one-thumb driving, read when the car starts
 };
 
 // The level's chase camera. On creation it takes from `cars` the car at the game controller's
