@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/locale/localisation.h"
 #include "engine/store/prefs.h"
+#include "game/core/accessibility.h"
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
 #include "game/host/adss.h"
@@ -44,6 +45,7 @@ void Scene_Organiser::show(const sc::Ref<sc::Object>& o, bool on) {
 
 void Scene_Organiser::start() {
   Game_Controller* gc = Game_Controller::Instance();
+  apply_accessibility();
   if (!_instance.alive()) {
     _instance = this;
     gc->ref_Scene_Organiser = this;
@@ -96,6 +98,8 @@ void Scene_Organiser::update() {
 
 void Scene_Organiser::pause_key() {
   const sc::Input& in = sc::world().input();
+  // The camera's bound key or button does what the camera button does, while the car runs.
+  if (in.action_pressed(sc::Input::Action::kCamera) && sc::time::scale() > 0 && !is_AD) Game_Dialouge("ChangeCamera");
   if (!in.back_pressed() && !in.key_pressed("start")) return;
   // A result dialog is the end of the level: only its own buttons lead on from it.
   if (is_AD || is_game_completed || is_game_failed) return;

@@ -5,6 +5,8 @@
 #include "game/menus/daily_reward.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/replay_list.h"
+#include "game/menus/settings_pages.h"
+#include "game/menus/touch_layout.h"
 #include "game/menus/selection.h"
 #include "game/menus/settings_exit.h"
 #include "game/menus/store_inventory.h"
@@ -297,6 +299,8 @@ void register_menus() {
 
   register_menus_part_two();
   register_replay_list();
+  register_settings_pages();
+  register_touch_layout();
 }
 
 }  // namespace game

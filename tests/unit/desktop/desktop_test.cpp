@@ -620,5 +620,39 @@ TEST_F(DesktopTest, KeysDriveTheAxesAndNameTheKeys) {
   EXPECT_EQ(key_name(SDLK_CAPSLOCK), "");
 }
 
+// Two fingers on a touch screen are two touches at once; the first one is also the pointer.
+TEST_F(DesktopTest, EveryFingerIsATouchAndTheFirstIsThePointer) {
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  };
+  Input& in = world->input();
+  finger(SDL_FINGERDOWN, 4, 0.1f, 0.8f);
+  finger(SDL_FINGERDOWN, 5, 0.9f, 0.8f);
+  desk->window().poll_events(in);
+  ASSERT_EQ(in.touches().size(), 2u);
+  EXPECT_TRUE(in.touches()[0].began && in.touches()[1].began);
+  EXPECT_NEAR(in.touches()[1].at.x, 0.9f * desk->window().width(), 1);
+  EXPECT_TRUE(in.pointer_down);
+  EXPECT_NEAR(in.pointer.x, 0.1f * desk->window().width(), 1) << "the first finger is the pointer";
+  in.end_frame();
+  finger(SDL_FINGERMOTION, 5, 0.8f, 0.7f);
+  finger(SDL_FINGERUP, 4, 0.1f, 0.8f);
+  desk->window().poll_events(in);
+  ASSERT_EQ(in.touches().size(), 1u);
+  EXPECT_EQ(in.touches()[0].id, 5);
+  EXPECT_FALSE(in.touches()[0].began);
+  EXPECT_NEAR(in.touches()[0].at.y, 0.7f * desk->window().height(), 1);
+  EXPECT_FALSE(in.pointer_down) << "the pointer's finger lifted";
+  finger(SDL_FINGERUP, 5, 0.8f, 0.7f);
+  desk->window().poll_events(in);
+  EXPECT_TRUE(in.touches().empty());
+}
+
 }  // namespace
 }  // namespace sc

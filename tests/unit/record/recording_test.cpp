@@ -142,9 +142,8 @@ TEST(Recording, FilesOfAnotherKindOrCutShortOrDamagedAreRefused) {
 }
 
 TEST(Recording, ABodyThatSaysMoreThanItHoldsIsDamageNotACrash) {
-  // A consistent header and checksum around a body whose count promises a million key frames.
-  std::string body = "\x00\xC0\x84\x3D";  // no fields, then 1,000,000 poses in a varint
-  body = std::string(body.data(), 4);
+  // A consistent header and checksum around a body whose count promises 2^62 key frames.
+  const std::string body("\x00\x80\x80\x80\x80\x80\x80\x80\x80\x40", 10);  // no fields, then the count
   std::string file = "SCRP";
   file += '\x01';
   for (int i = 0; i < 4; ++i) file += static_cast<char>((body.size() >> (8 * i)) & 0xFF);
