@@ -415,6 +415,41 @@ TEST_F(DesktopTest, EnterClicksTheFocusedDialogButtonAndTabMovesTheFocus) {
   EXPECT_FALSE(desk->focus().shown());
 }
 
+// A bar over a screen that covers none of its buttons (the menus' top bar) does not keep the
+// keyboard to itself: Tab goes on from the bar's buttons to the screen's.
+TEST_F(DesktopTest, TabGoesOnFromABarThatCoversNothing) {
+  Object* canvas = world->create_object("Menu");
+  canvas->add_component<Canvas>();
+  std::vector<std::string> clicks;
+  auto panel = [&](Object* parent, const char* name, Vec2 pos, Vec2 size, bool is_button) {
+    Object* o = world->create_object(name, parent);
+    auto* r = o->add_component<UiRect>();
+    r->anchor_min = r->anchor_max = r->pivot = {0, 0};
+    r->position = pos;
+    r->size = size;
+    o->add_component<Image>();
+    if (is_button) o->add_component<Button>()->add_listener([&clicks, name] { clicks.push_back(name); });
+    return o;
+  };
+  Object* screen = panel(canvas, "Screen", {0, 0}, {1280, 620}, false);
+  panel(screen, "Play", {500, 300}, {200, 100}, true);
+  Object* bar = panel(canvas, "Bar", {0, 620}, {1280, 100}, false);
+  panel(bar, "Shop", {1000, 630}, {200, 80}, true);
+  auto press = [&](SDL_Keycode k) {
+    push_key(k, true);
+    frame();
+    push_key(k, false);
+    frame();
+  };
+  frame();
+  press(SDLK_TAB);  // shows the focus on the topmost button, the bar's
+  press(SDLK_TAB);
+  press(SDLK_RETURN);
+  press(SDLK_TAB);
+  press(SDLK_RETURN);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Shop"}));
+}
+
 TEST_F(DesktopTest, VideoPanelCoversTheWindowWhileTheHostPlaysOne) {
   camera_at({0, 0, -6});
   bool playing = false;
