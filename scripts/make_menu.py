@@ -563,7 +563,7 @@ def touch_layout():
     t = "Touch_Layout"
     small = lambda name, text, key, pos, size, calls, color=BLUE: button(
         name, text, rect((0.5, 1), pos=pos, size=size), color, calls, 28, key=key)
-    return obj(t, [full(), image([0.2, 0.25, 0.32, 0.97]),
+    return obj(t, [full(), image([0.2, 0.25, 0.32, 1]),
                    {"type": "Touch_Layout", "parts": [f"{t}/Touch_Parts/{p['name']}" for p in parts],
                     "size_text": f"{t}/Touch_Size"}], [
         obj("Touch_Parts", [full()], parts),
