@@ -88,9 +88,10 @@ bool completed(const sc::Recording& r) { return r.get(run_info::kOutcome) == "co
 }  // namespace
 
 std::string replay_folder(int mission, int level) {
+  // Without a data folder (tools and tests that run a world of their own) nothing is kept.
   const std::string& data = sc::services().data_dir;
-  return (fs::path(data.empty() ? "." : data) / "replays" / ("mission" + std::to_string(mission)) /
-          ("level" + std::to_string(level)))
+  if (data.empty()) return {};
+  return (fs::path(data) / "replays" / ("mission" + std::to_string(mission)) / ("level" + std::to_string(level)))
       .string();
 }
 
@@ -116,6 +117,7 @@ sc::DecodedRecording read_replay(const std::string& path) {
 std::vector<Saved_Replay> saved_replays(int mission, int level) {
   std::vector<Saved_Replay> out;
   const fs::path dir = replay_folder(mission, level);
+  if (dir.empty()) return out;
   auto add = [&](const fs::path& p, bool best) {
     Saved_Replay s;
     s.path = p.string();
@@ -134,7 +136,9 @@ std::vector<Saved_Replay> saved_replays(int mission, int level) {
 }
 
 std::optional<sc::Recording> best_run(int mission, int level) {
-  const fs::path p = fs::path(replay_folder(mission, level)) / kBest;
+  const std::string dir = replay_folder(mission, level);
+  if (dir.empty()) return std::nullopt;
+  const fs::path p = fs::path(dir) / kBest;
   std::error_code ec;
   if (!fs::is_regular_file(p, ec)) return std::nullopt;
   sc::DecodedRecording d = read_replay(p.string());
@@ -147,6 +151,7 @@ Saved_Run save_run(const sc::Recording& run, int keep_last) {
   const int mission = static_cast<int>(run.get_number(run_info::kMission, 0));
   const int level = static_cast<int>(run.get_number(run_info::kLevel, 0));
   const fs::path dir = replay_folder(mission, level);
+  if (dir.empty()) return result;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {

@@ -27,7 +27,7 @@ inline constexpr const char* kCash = "cash";
 inline constexpr const char* kDate = "date";        // local time, YYYY-MM-DDTHH:MM:SS
 }  // namespace run_info
 
-// The folder of a level's replays.
+// The folder of a level's replays; empty without a data folder, when nothing is kept.
 std::string replay_folder(int mission, int level);
 
 // A replay file as the replay list shows it.
