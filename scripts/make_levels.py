@@ -905,10 +905,14 @@ def label(name, anchor, pos, size, text, font=32, color=(1, 1, 1, 1), active=Non
     return obj(name, active=active, comps=comps)
 
 
-def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, children=None, fill=1.0):
-    return obj(name, active=active, comps=[ui_rect(anchor, pos, size),
-                                           {"type": "Image", "color": list(color), "fill_method": 1, "fill_amount": fill, "raycast_target": False}],
-               children=children)
+def gauge(name, anchor, pos, size, color, back=(0, 0, 0, 0.5), active=None, children=None, fill=1.0, meaning=None):
+    """A filled bar; with `meaning` ("fuel", "parking", "multiplier", "health") its colour follows the
+    saved palette (the colour given is what the scene file shows)."""
+    comps = [ui_rect(anchor, pos, size),
+             {"type": "Image", "color": list(color), "fill_method": 1, "fill_amount": fill, "raycast_target": False}]
+    if meaning:
+        comps.append({"type": "Palette_Color", "meaning": meaning})
+    return obj(name, active=active, comps=comps, children=children)
 
 
 def button(name, anchor, pos, size, text, calls, color=(0.95, 0.6, 0.1, 1), extra=None, key=None):
@@ -929,10 +933,14 @@ def dialog_call(arg):
 
 
 def dialog(name, title_key, buttons, color, extra=None):
+    """A full-screen dialog; `buttons` are (name, key) pairs calling Game_Dialouge with the name, or
+    (name, key, calls) for other calls."""
     kids = [label(name + "_Title", [0.5, 0.5], [0, 150], [700, 90], None, 56, key=title_key)] + (extra or [])
-    for i, (bname, key) in enumerate(buttons):
+    for i, b in enumerate(buttons):
+        bname, key = b[0], b[1]
+        calls = b[2] if len(b) > 2 else dialog_call(bname)
         kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 240, -60], [220, 80], None,
-                           dialog_call(bname), key=key))
+                           calls, key=key))
     return obj(name, active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                           {"type": "Image", "color": list(color)}], children=kids)
 
@@ -952,17 +960,21 @@ def canvas():
         label("Park_Hint", tc, [0, -150], [760, 50], "", 30, (1, 0.95, 0.6, 1), active=False,
               extra=[{"type": "Image", "color": [0, 0, 0, 0.55], "raycast_target": False}]),
         obj("Fuel_Frame", comps=[ui_rect(tl, [190, -95], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1)),
+            gauge("FuelBar", [0.5, 0.5], [0, 0], [290, 22], (0.95, 0.3, 0.1, 1), meaning="fuel"),
             label("Fuel_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, key="fuel")]),
         obj("Timer_Frame", comps=[ui_rect(c, [0, -160], [300, 30]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1)),
+            gauge("timerBar", [0.5, 0.5], [0, 0], [290, 22], (0.2, 0.9, 0.3, 1), meaning="parking"),
             label("Timer_Label", [0.5, 0.5], [0, 0], [290, 30], None, 20, (0.05, 0.2, 0.05, 1), key="park")]),
         obj("CoinsBar", comps=[ui_rect(tl, [190, -140], [300, 30]), {"type": "Image", "color": [0.2, 0.2, 0.2, 0.7]}], children=[
-            gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0),
+            gauge("Doublecoins", [0.5, 0.5], [0, 0], [290, 22], (1, 0.85, 0.2, 1), fill=0.0, meaning="multiplier"),
             label("Doublecoins_Label", [0.5, 0.5], [0, 0], [290, 30], None, 22, value="x2")]),
         obj("Health_Frame", comps=[ui_rect(tr, [-170, -95], [260, 26]), {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
-            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1)),
+            gauge("Health_Bar", [0.5, 0.5], [0, 0], [250, 18], (0.3, 0.9, 0.3, 1), meaning="health"),
             label("Health_Label", [0.5, 0.5], [0, 0], [250, 26], None, 18, (0.05, 0.2, 0.05, 1), key="health")]),
+        # What the passengers say, written out while it is heard (when subtitles are on).
+        obj("Subtitles", comps=[{"type": "Subtitles", "line": "Subtitle_Text"}], children=[
+            label("Subtitle_Text", [0.5, 0], [0, 250], [1000, 56], "", 34, active=False, fit=True,
+                  extra=[{"type": "Image", "color": [0, 0, 0, 0.6], "raycast_target": False}])]),
         button("Pause", tr, [-60, -45], [90, 70], "II", dialog_call("Pause")),
         button("ChangeCamera", tr, [-60, -200], [90, 70], None, dialog_call("ChangeCamera"), (0.6, 0.8, 1, 1), key="camera"),
         button("DriveMode", br, [-80, 60], [130, 70], None, [{"target": "DriveMode", "method": "ChangeDriveMode"}],
@@ -970,9 +982,13 @@ def canvas():
     ]
     dialogs = [
         dialog("Game_Paused", "gpaused", [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")], (0, 0, 0, 0.6)),
-        dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home")], (0.05, 0.2, 0.05, 0.7)),
+        # The run's time and how it stands against the best run are set from code at the finish.
+        dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home"), WATCH],
+               (0.05, 0.2, 0.05, 0.7),
+               extra=[label("Run_Time", [0.5, 0.5], [0, 82], [1000, 50], "", 36, (1, 0.95, 0.7, 1), fit=True),
+                      label("Best_Time", [0.5, 0.5], [0, 36], [1000, 44], "", 28, (0.85, 1, 0.85, 1), fit=True)]),
         # The reason is set from code when the dialog opens (out of fuel, time up, ...).
-        dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home")], (0.25, 0.02, 0.02, 0.7),
+        dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home"), WATCH], (0.25, 0.02, 0.02, 0.7),
                extra=[label("Fail_Reason", [0.5, 0.5], [0, 60], [1000, 60], "", 38, (1, 0.85, 0.6, 1))]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                     {"type": "Image", "color": [0.1, 0.12, 0.18, 1]}],
@@ -980,7 +996,64 @@ def canvas():
     ]
     # The on-screen wheel, pedals and buttons sit below the gauges and above nothing else.
     controls = [{"prefab": "Drive_Controls"}] if os.path.exists(os.path.join(CONTENT, "prefabs", "Drive_Controls.json")) else []
-    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + [radar()] + dialogs)
+    # The replay viewer comes last, over everything, and hides the rest of the canvas while it is open.
+    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + [radar()] + dialogs + [replay_viewer()])
+
+
+# The dialogs' button that plays the run just ended.
+WATCH = ("Watch_Replay", "replay", [{"target": "Replay_Viewer", "method": "Watch_Last"}])
+REPLAY_SPEEDS = ["0.25×", "0.5×", "1×", "2×", "4×"]
+
+
+def replay_viewer():
+    v = "Replay_Viewer"
+    call = lambda method, arg=None: [{"target": v, "method": method} | ({"arg": arg} if arg is not None else {})]
+    dark = (0.03, 0.04, 0.07, 0.72)
+    bl, br, bc, tc, c = [0, 0], [1, 0], [0.5, 0], [0.5, 1], [0.5, 0.5]
+    speeds = [button(f"Replay_Speed_{i}", bl, [250 + i * 100, 55], [92, 64], t, call("Set_Speed", i), (0.6, 0.8, 1, 1))
+              for i, t in enumerate(REPLAY_SPEEDS)]
+    scrub = obj("Replay_Scrub", comps=[ui_rect(bc, [-130, 128], [960, 24]), {"type": "Image", "color": [0.8, 0.84, 0.9, 1]},
+                                       {"type": "Slider", "min_value": 0, "max_value": 1, "value": 0,
+                                        "on_value_changed": [{"target": v, "method": "Scrub"}],
+                                        "fill_rect": "Replay_Scrub/Replay_Scrub_Fill",
+                                        "handle_rect": "Replay_Scrub/Replay_Scrub_Handle"}], children=[
+        obj("Replay_Scrub_Fill", comps=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [0, 1], "pivot": [0, 0.5],
+                                         "position": [0, 0], "size": [0, 0]}, {"type": "Image", "color": [0.98, 0.56, 0.1, 1]}]),
+        obj("Replay_Scrub_Handle", comps=[ui_rect([0, 0.5], [0, 0], [30, 46]), {"type": "Image", "color": [1, 1, 1, 1]}])])
+    bar = obj("Replay_Bar", comps=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 0], "pivot": [0.5, 0],
+                                    "position": [0, 0], "size": [0, 170]}, {"type": "Image", "color": list(dark)}], children=[
+        scrub,
+        label("Replay_Time", br, [-150, 128], [260, 44], "0:00.0 / 0:00.0", 30),
+        button("Replay_Play", bl, [110, 55], [120, 80], "II", call("Play_Pause"), (0.95, 0.6, 0.1, 1)),
+        *speeds,
+        # Its caption names the camera in force, set from code.
+        button("Replay_Camera", bl, [850, 55], [240, 64], "", call("Toggle_Camera"), (0.6, 0.8, 1, 1)),
+        obj("Replay_Zoom", active=False, children=[
+            button("Replay_Zoom_In", br, [-60, 215], [64, 64], "+", call("Zoom", 1), (0.6, 0.8, 1, 1)),
+            button("Replay_Zoom_Out", br, [-134, 215], [64, 64], "−", call("Zoom", -1), (0.6, 0.8, 1, 1))]),
+        button("Replay_Close", br, [-120, 55], [200, 64], None, call("Close"), (0.86, 0.26, 0.24, 1), key="close"),
+    ])
+    top = obj("Replay_Top", comps=[{"type": "UiRect", "anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1],
+                                    "position": [0, 0], "size": [0, 110]}, {"type": "Image", "color": list(dark)}], children=[
+        label("Replay_Title", tc, [0, -34], [900, 52], "", 42, (1, 0.9, 0.5, 1), fit=True),
+        label("Replay_Subtitle", tc, [0, -82], [900, 36], "", 28, fit=True)])
+    panel = obj("Replay_View", active=False, comps=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5],
+                                                     "position": [0, 0], "size": [0, 0]}], children=[
+        top, bar,
+        label("Replay_Outcome", c, [0, 60], [1000, 90], "", 48, (1, 0.95, 0.7, 1), active=False, fit=True,
+              extra=[{"type": "Image", "color": list(dark), "raycast_target": False}]),
+        label("Replay_Free_Hint", bl, [470, 215], [900, 44], None, 26, active=False, key="replay_free_hint",
+              extra=[{"type": "Image", "color": list(dark), "raycast_target": False}]),
+    ])
+    return obj(v, comps=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "position": [0, 0],
+                          "size": [0, 0]},
+                         {"type": "Replay_Viewer", "panel": "Replay_View", "play_text": "Replay_Play/Replay_Play_Label",
+                          "speed_buttons": [f"Replay_Speed_{i}" for i in range(len(REPLAY_SPEEDS))],
+                          "scrub": "Replay_Scrub", "time_text": "Replay_Time", "title_text": "Replay_Title",
+                          "subtitle_text": "Replay_Subtitle", "outcome_text": "Replay_Outcome",
+                          "camera_text": "Replay_Camera/Replay_Camera_Label", "free_hint": "Replay_Free_Hint",
+                          "zoom_buttons": "Replay_Zoom", "chase_camera": "Main Camera", "free_camera": "Free_Camera"}],
+               children=[panel])
 
 
 def car_instance(i, taxi):
@@ -1030,6 +1103,8 @@ def scene(levels, taxi, env, extra_world, passenger_types, tail=()):
         obj("Main Camera", pos=[0, 20, -10], comps=[{"type": "Camera", "far": 1500},
                                                    {"type": "Vehicle_Camera", "cars": CAR_PATHS}]),
         obj("Stunt_Camera", pos=[0, 20, 0], comps=[{"type": "Camera", "enabled": False, "fov": 65, "far": 1500}]),
+        # The replay viewer's camera that the player turns round the car.
+        obj("Free_Camera", pos=[0, 20, 0], comps=[{"type": "Camera", "enabled": False, "fov": 60, "far": 1500}]),
         obj("Scene_Organiser", comps=[{"type": "Scene_Organiser", "ref_mission_organiser": "Mission_Organiser",
                                        "ref_selected_player": CAR_PATHS,
                                        "ref_passengers_types": [f"Passenger_Types/{t}" for t in passenger_types],
@@ -1038,6 +1113,9 @@ def scene(levels, taxi, env, extra_world, passenger_types, tail=()):
                                        "Game_Failed": "Game_Failed", "loading_Screen": "loading_Screen"}]),
         obj("Mission_Organiser", comps=[{"type": "Mission_Organiser", "ref_Organiser": ["Level_Organiser"]}]),
         obj("Level_Organiser", comps=[{"type": "Level_Organiser", "ref_level_Metas": [f"Level_{n}" for n in range(1, 11)]}]),
+        # Records every run, keeps it as a replay and brings the best run's ghost.
+        obj("Run_Recorder", comps=[{"type": "Run_Recorder", "run_time_text": "Game_Completed/Run_Time",
+                                    "best_time_text": "Game_Completed/Best_Time"}]),
         obj("Passenger_Types", children=[obj(t, prefab="Passenger", active=False) for t in passenger_types]),
         section_pivots(),
     ] + extra_world + levels + [car_instance(i, taxi) for i in range(len(CARS))] + [canvas()] + list(tail)

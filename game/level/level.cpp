@@ -6,8 +6,11 @@
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/player_handler.h"
+#include "game/level/replay_viewer.h"
+#include "game/level/run_recorder.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/traffic.h"
+#include "game/level/subtitles.h"
 #include "game/level/vehicle_controller.h"
 #include "game/level/vortel.h"
 
@@ -23,5 +26,8 @@ void register_level() {
   register_drive_controls();
   register_traffic();
   register_barrels();
+  register_run_recorder();
+  register_replay_viewer();
+  register_subtitles();
 }
 }  // namespace game

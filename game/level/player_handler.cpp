@@ -205,6 +205,8 @@ void Player_Handler::change_Camera() {
 }
 
 void Player_Handler::Maintocircle() {
+  // With reduced motion the stunt is driven through under the chase camera (in slow motion still).
+  if (sc::reduced_motion()) return;
   cam(circleCamera, true);
   cam(firstCamera, false);
   cam(inner_View_camera, false);

@@ -9,9 +9,11 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
 #include "engine/store/prefs.h"
+#include "game/core/accessibility.h"
 #include "game/core/game_controller.h"
 #include "game/level/car_events.h"
 #include "game/level/gp_buttons_handler.h"
+#include "game/level/one_thumb.h"
 
 namespace game {
 
@@ -95,11 +97,15 @@ void Vehicle_Controller::build() {
 
 void Vehicle_Controller::start() {
   sensitivity_ = sc::prefs::get_float("Rotation_Sensitivity", 0.5f);
+  one_thumb_ = one_thumb();
   build();
 }
 
 void Vehicle_Controller::on_enable() {
-  if (started()) sensitivity_ = sc::prefs::get_float("Rotation_Sensitivity", 0.5f);
+  if (started()) {
+    sensitivity_ = sc::prefs::get_float("Rotation_Sensitivity", 0.5f);
+    one_thumb_ = one_thumb();
+  }
 }
 
 void Vehicle_Controller::on_disable() {
@@ -120,6 +126,7 @@ void Vehicle_Controller::fixed_update() {
   if (!vehicle_ || !rb) return;
   if (rb->is_kinematic()) {  // held for the countdown
     steer_now_ = 0;
+    applied_ = {};
     for (int i = 0; i < 4; ++i) {
       vehicle_->set_engine_force(i, 0);
       vehicle_->set_steering(i, 0);
@@ -130,7 +137,16 @@ void Vehicle_Controller::fixed_update() {
   const sc::Input& in = sc::world().input();
   const float steer = steering_input(in.steer, in.tilt, GPButtonsHandler::istilt, sensitivity_);
   const float v = vehicle_->forward_speed();
-  DriveCommand c = command(in.throttle, steer, in.brake, in.handbrake, v);
+  float throttle = in.throttle, brake = in.brake;
+  if (one_thumb_) {
+    bool stop = false;
+    const float d = one_thumb_target(*object(), &stop);
+    const Pedals p = one_thumb_pedals({throttle, brake}, v, d, stop);
+    throttle = p.throttle;
+    brake = p.brake;
+  }
+  DriveCommand c = command(throttle, steer, brake, in.handbrake, v);
+  applied_ = {throttle, steer, brake, in.handbrake};
 
   // The wheels swing toward the asked angle instead of jumping (keys give only -1, 0 and 1).
   const float max_step = steer_rate * steer_angle * kDeg * dt;

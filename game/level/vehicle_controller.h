@@ -77,6 +77,12 @@ class Vehicle_Controller : public sc::Component {
   int wheels_on_ground() const;
   // Crashes heard since the car was made.
   int crash_count() const { return crashes_; }
+  // The controls the car was driven with in the last physics step (all off while it is held).
+  struct Controls {
+    float throttle = 0, steer = 0, brake = 0;
+    bool handbrake = false;
+  };
+  const Controls& applied() const { return applied_; }
 
   Vehicle_Controller();
   ~Vehicle_Controller() override;
@@ -96,6 +102,8 @@ class Vehicle_Controller : public sc::Component {
   float sensitivity_ = 0.5f;
   float steer_now_ = 0;  // radians, eased toward what is asked
   int crashes_ = 0;
+  Controls applied_;
+  bool one_thumb_ = false;  // the saved one-thumb driving, read when the car starts
 };
 
 // The level's chase camera. On creation it takes from `cars` the car at the game controller's
