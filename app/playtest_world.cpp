@@ -257,7 +257,7 @@ void PlaytestWorld::clock_advance(double seconds) { app_.clock().advance(seconds
 
 long long PlaytestWorld::request_count(std::string_view method) const {
   // The desktop's open-link operation is counted beside the host's requests.
-  if (method == kOpenLink) return static_cast<long long>(app_.links().opened().size());
+  if (method == kOpenLink) return app_.links().count();
   return app_.host().count(std::string(method));
 }
 long long PlaytestWorld::sound_count(std::string_view clip) const {

@@ -44,7 +44,7 @@ void Input::pointer_event(PointerAction action, Vec2 at) {
 void Input::set_drive(DriveSource source, const Drive& drive) { sources_[static_cast<int>(source)] = drive; }
 
 bool Input::key_down_now(const char* name) const {
-  auto it = keys_.find(name);
+  auto it = keys_.find(std::string_view(name));
   // A key pressed and let go inside the frame still counts for it.
   return it != keys_.end() && (it->second.held || it->second.pressed);
 }
@@ -62,12 +62,12 @@ void Input::touch(long long id, Vec2 at, bool down) {
 void Input::set_pad_input(const std::string& name, float value) { pad_[name] = std::clamp(value, 0.f, 1.f); }
 
 float Input::pad_input(std::string_view name) const {
-  auto it = pad_.find(std::string(name));
+  auto it = pad_.find(name);
   return it == pad_.end() ? 0.f : it->second;
 }
 
 bool Input::pad_pressed(std::string_view name) const {
-  auto before = pad_before_.find(std::string(name));
+  auto before = pad_before_.find(name);
   return pad_input(name) >= 0.5f && (before == pad_before_.end() || before->second < 0.5f);
 }
 

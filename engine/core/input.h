@@ -137,10 +137,15 @@ class Input {
   };
   bool key_down_now(const char* name) const;
 
-  std::unordered_map<std::string, Key> keys_;
+  // Looked up by any string type without making a std::string: bindings are read every frame.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Key, NameHash, std::equal_to<>> keys_;
   std::vector<PointerEvent> pointer_events_;
   std::vector<Touch> touches_;
-  std::unordered_map<std::string, float> pad_, pad_before_;
+  std::unordered_map<std::string, float, NameHash, std::equal_to<>> pad_, pad_before_;
   Binding bindings_[kActionCount] = {default_binding(Action::kSteerLeft), default_binding(Action::kSteerRight),
                                      default_binding(Action::kAccelerate), default_binding(Action::kBrake),
                                      default_binding(Action::kHandbrake), default_binding(Action::kCamera)};

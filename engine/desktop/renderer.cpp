@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/desktop/model.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/environment.h"
@@ -440,6 +441,10 @@ const Renderer::Texture* Renderer::texture(const std::string& name) {
   if (name.empty()) return nullptr;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second.id ? &it->second : nullptr;
   Texture& t = textures_[name];
+  if (std::string problem = content_name_problem(name); !problem.empty()) {
+    log::warn("texture \"" + name + "\" refused: " + problem);
+    return nullptr;
+  }
   std::string path = content_dir_ + "/textures/" + name + ".png";
   int n = 0;
   // Rows bottom first, as GL's texture coordinates count from the bottom.

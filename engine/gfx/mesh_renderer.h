@@ -42,7 +42,10 @@ class MeshRenderer : public Component, public Tracked<MeshRenderer> {
   // A copy of the material for this renderer alone, made on first use and kept while it lives.
   Material* own_material();
   // The shared material (looked up each time, so a renamed material is followed).
-  Material* material() const { return sc::material(material_name.empty() ? "Default" : material_name); }
+  Material* material() const {
+    static const std::string kDefault = "Default";  // a string, so no name is copied a call
+    return sc::material(material_name.empty() ? kDefault : material_name);
+  }
   // The colour to draw with: the tint when set, else the material's.
   Color draw_color() const { return color ? *color : material()->color; }
   // Running and switched on.

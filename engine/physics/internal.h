@@ -106,6 +106,50 @@ struct Proxy {
   Vec3 scale{1, 1, 1};
 };
 
+// Pair keys to positions in a list, cleared and refilled every step: open addressing in one
+// array, so once it has grown to the step's size it allocates nothing (a hash map would
+// allocate a node per pair, every step).
+class PairIndex {
+ public:
+  // The position stored for key, or stores `value` for it; second is true when it was new.
+  std::pair<size_t, bool> try_emplace(uint64_t key, size_t value) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    size_t i = slot_of(key);
+    if (slots_[i].key == key) return {slots_[i].value, false};
+    slots_[i] = {key, value};
+    ++used_;
+    return {value, true};
+  }
+  bool contains(uint64_t key) const { return !slots_.empty() && slots_[slot_of(key)].key == key; }
+  void clear() {
+    if (used_ == 0) return;
+    for (Slot& s : slots_) s = {};
+    used_ = 0;
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;  // 0: empty (a pair key holds two join orders, both at least 1)
+    size_t value = 0;
+  };
+  size_t slot_of(uint64_t key) const {
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>(h >> 32) & mask;
+    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.key != 0) try_emplace(s.key, s.value);
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
 struct PairState {
   Ref<Collider> a, b;
   bool trigger = false;
@@ -163,10 +207,10 @@ struct Impl {
     float impulse;
   };
   std::vector<Found> found;
-  std::unordered_map<uint64_t, size_t> found_index;
+  PairIndex found_index;
   // Solid contacts met in the substeps of the current step (see note_solid_contacts).
   std::vector<Found> substep_found;
-  std::unordered_map<uint64_t, size_t> substep_index;
+  PairIndex substep_index;
   std::vector<uint64_t> gone;
   std::vector<Event> events;
   std::vector<ColliderState*> overlap_hits;  // the sphere query's
@@ -206,7 +250,7 @@ struct Impl {
   void step(float dt);
   void find_pairs(std::vector<Event>& events);
   // The touching points of every manifold, each pair once: `solid_only` leaves trigger pairs out.
-  void collect_contacts(std::vector<Found>& out, std::unordered_map<uint64_t, size_t>& index, bool solid_only);
+  void collect_contacts(std::vector<Found>& out, PairIndex& index, bool solid_only);
   // Called after each substep: adds that substep's solid contacts to substep_found.
   void note_solid_contacts() { collect_contacts(substep_found, substep_index, true); }
   void dispatch(std::vector<Event>& events);

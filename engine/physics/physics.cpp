@@ -307,6 +307,47 @@ void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::vector
   for (ColliderState* cs : hits) out.push_back(cs->c);
 }
 
+void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::string_view tag,
+                                   std::vector<Collider*>& out) {
+  out.clear();
+  Impl& im = *impl_;
+  im.prepare();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+  // Whether the pair test touched this one collider (a body's compound holds others too).
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* q;
+    const Impl* im;
+    const ColliderState* want = nullptr;
+    bool hit = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      if (cp.getDistance() > 0) return 0;
+      bool first_is_query = w0->getCollisionObject() == q;
+      const btCollisionObjectWrapper* w = first_is_query ? w1 : w0;
+      int idx = first_is_query ? i1 : i0;
+      if (idx < 0) idx = w->m_index;
+      if (im->resolve(w->getCollisionObject(), idx) == want) hit = true;
+      return 0;
+    }
+  } cb;
+  cb.q = &query;
+  cb.im = &im;
+  // The collider list is in join order, the order every query reports in.
+  for (const auto& up : im.colliders) {
+    const ColliderState* cs = up.get();
+    if (cs->c->object()->tag != tag) continue;
+    btCollisionObject* o = cs->object ? cs->object.get() : cs->attached && cs->attached->body ? cs->attached->body.get() : nullptr;
+    if (!o || !o->getBroadphaseHandle()) continue;  // not in the world (yet)
+    cb.want = cs;
+    cb.hit = false;
+    im.world->contactPairTest(&query, o, cb);
+    if (cb.hit) out.push_back(cs->c);
+  }
+}
+
 bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit,
                             const Rigidbody* ignore) {
   Impl& im = *impl_;

@@ -11,6 +11,7 @@
 // object and of its rigid body's object when that differs. A collider that leaves the world
 // (hidden, disabled, destroyed) reports exit for its trigger pairs at once, to both sides.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -65,6 +66,9 @@ class PhysicsSystem : public System {
   std::vector<Collider*> overlap_sphere(const Vec3& center, float radius);
   // The same into `out` (cleared first), which keeps its storage from call to call.
   void overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out);
+  // The same narrowed to colliders whose objects carry `tag`, into `out` (cleared first): it
+  // tests only those colliders, so its cost follows their number, not the scene's.
+  void overlap_sphere(const Vec3& center, float radius, std::string_view tag, std::vector<Collider*>& out);
   // The nearest solid (non-trigger) collider along a ray; false when nothing is hit. The colliders
   // of `ignore` (a shooter's own body, say) are passed through.
   bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr,

@@ -163,6 +163,14 @@ void set_themed_lines(sc::Label& label, const std::vector<std::string>& keys) {
 
 void set_themed_value(sc::Label& label, std::string value) {
   Themed_Text& t = themed_of(label);
+  // Gauges call this every frame: the value already shown builds nothing (the same test as
+  // show_if_changed's, without making its arguments first).
+  if (t.args.size() == 1 && t.shown_once()) {
+    if (t.args[0] == value) return;
+    t.args[0] = std::move(value);  // in place: a counter's next value makes no new list
+    t.Update_language_Theme_Meta();
+    return;
+  }
   show_if_changed(t, t.key, {std::move(value)}, t.lines);
 }
 

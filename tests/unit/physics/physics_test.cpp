@@ -335,6 +335,43 @@ TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInJoinOrder) {
   EXPECT_EQ(hit.collider, off->get_component<Collider>());
 }
 
+// The query by tag gives exactly the tagged part of the full query, in the same order: standalone
+// colliders, triggers, colliders inside a body's compound, shown, hidden and re-enabled ones.
+TEST_F(PhysicsTest, OverlapSphereByTagIsTheTaggedPartOfTheFullQuery) {
+  std::vector<Object*> all;
+  for (int i = 0; i < 24; ++i) {
+    Object* o = box("o" + std::to_string(i), {float(i % 6) * 2 - 5, 0, float(i / 6) * 3 - 4}, {1, 1, 1}, i % 5 == 0);
+    o->tag = i % 3 == 0 ? "passenger" : "scenery";
+    all.push_back(o);
+  }
+  Object* car = box("car", {1, 2, 0}, {1, 1, 1});
+  car->tag = "scenery";
+  body(car, false, true);
+  Object* rider = w.create_object("rider", car);
+  rider->transform.set_position({0, 0, 1.5f});
+  collider(rider);
+  rider->tag = "passenger";
+  all[3]->set_active(false);
+  all[6]->get_component<Collider>()->set_enabled(false);
+  frames(1);
+  all[6]->get_component<Collider>()->set_enabled(true);  // rejoins: last in the order now
+
+  std::vector<Collider*> tagged;
+  for (Vec3 c : {Vec3(0, 0, 0), Vec3(-5, 0, -4), Vec3(1, 2, 1.5f), Vec3(40, 0, 0), Vec3(0, 0, 0)}) {
+    for (float r : {0.5f, 2.f, 6.f, 10000.f}) {
+      std::vector<Collider*> want;
+      for (Collider* col : phys.overlap_sphere(c, r))
+        if (col->object()->tag == "passenger") want.push_back(col);
+      phys.overlap_sphere(c, r, "passenger", tagged);
+      EXPECT_EQ(tagged, want) << "centre " << c.x << " " << c.y << " " << c.z << ", radius " << r;
+    }
+  }
+  phys.overlap_sphere({0, 0, 0}, 10000, "passenger", tagged);
+  EXPECT_EQ(tagged.size(), 8u);  // the 7 tagged boxes shown, and the rider
+  phys.overlap_sphere({0, 0, 0}, 10000, "nobody", tagged);
+  EXPECT_TRUE(tagged.empty());
+}
+
 TEST_F(PhysicsTest, SceneFieldsUseTheirSceneNames) {
   register_physics_components();
   struct Case {
