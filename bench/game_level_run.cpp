@@ -144,7 +144,7 @@ BENCHMARK(BM_Mission1Level3)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Mission2 level 1 with the car driven round the town's inner ring of roads (laps of the four
 // crossings at two blocks from the middle), its tank kept full so the run lasts two minutes.
 void BM_Mission2Town(benchmark::State& state) {
-  Game g;
+  bench::HeadlessGame g("level");
   double wall = 0, physics = 0, played = 0;
   long long frames = 0;
   for (auto _ : state) {
@@ -222,7 +222,7 @@ void multiply_movers(sc::World& w, int times) {
 }
 
 void BM_TownMovers(benchmark::State& state) {
-  Game g;
+  bench::HeadlessGame g("level");
   const int times = static_cast<int>(state.range(0));
   sc::time::set_scale(1);
   game::Game_Controller::Instance()->selected_Level = 1;
