@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_levels as ml  # noqa: E402
+import make_menu  # noqa: E402
 from make_levels import obj, mesh, box_col, label, button, ui_rect  # noqa: E402
 
 CONTENT = ml.CONTENT
@@ -56,20 +57,33 @@ LEVELS = [
     dict(target="dino", count=1, others=[("zebra", 2)], time=200, hints=["facethefear", "beawareofattackinganimals"]),
 ]
 
-# The roof gun's weapons, by weapon index (the store's weapon positions, total_Guns 5).
-WEAPONS = [
-    dict(Weapon_Name="Pistol", fire_Interval=0.35, damage=22, pellets=1, spread=0.6, magazine=12, ammunition=60,
-         reload_Time=1.2, speed=320, impulse=3, lifetime=2, fire_Clip="gun_shot"),
-    dict(Weapon_Name="Rifle", fire_Interval=0.12, damage=14, pellets=1, spread=1.2, magazine=30, ammunition=150,
-         reload_Time=1.8, speed=420, impulse=3, lifetime=2, fire_Clip="gun_shot"),
-    dict(Weapon_Name="Shotgun", fire_Interval=0.8, damage=9, pellets=8, spread=5, magazine=6, ammunition=36,
-         reload_Time=2.2, speed=280, impulse=2, lifetime=1, fire_Clip="gun_heavy"),
-    dict(Weapon_Name="Sniper", fire_Interval=1.3, damage=110, pellets=1, spread=0, magazine=5, ammunition=25,
-         reload_Time=2.5, speed=700, impulse=8, lifetime=2, fire_Clip="gun_heavy"),
-    dict(Weapon_Name="Rocket", fire_Interval=1.5, damage=60, pellets=1, spread=0, magazine=1, ammunition=8,
-         reload_Time=1.5, speed=45, impulse=20, missile=True, blast_Radius=5, blast_Damage=160, blast_Impulse=2500,
-         turn_Rate=90, lifetime=4, fire_Clip="missile_launch"),
-]
+# The roof gun's weapons by the item store's name of each; the gun lists them in the store's
+# order (make_menu.WEAPONS), so a weapon index means the same weapon in the store, on the weapons
+# screen ("WeaponsId") and on the hunt (total_Guns 5).
+WEAPON_STATS = {
+    "Pistol": dict(fire_Interval=0.35, damage=22, pellets=1, spread=0.6, magazine=12, ammunition=60,
+                   reload_Time=1.2, speed=320, impulse=3, lifetime=2, fire_Clip="gun_shot"),
+    "Shotgun": dict(fire_Interval=0.8, damage=9, pellets=8, spread=5, magazine=6, ammunition=36,
+                    reload_Time=2.2, speed=280, impulse=2, lifetime=1, fire_Clip="gun_heavy"),
+    "Rifle": dict(fire_Interval=0.12, damage=14, pellets=1, spread=1.2, magazine=30, ammunition=150,
+                  reload_Time=1.8, speed=420, impulse=3, lifetime=2, fire_Clip="gun_shot"),
+    "Sniper": dict(fire_Interval=1.3, damage=110, pellets=1, spread=0, magazine=5, ammunition=25,
+                   reload_Time=2.5, speed=700, impulse=8, lifetime=2, fire_Clip="gun_heavy"),
+    "Rocket_Launcher": dict(fire_Interval=1.5, damage=60, pellets=1, spread=0, magazine=1, ammunition=8,
+                            reload_Time=1.5, speed=45, impulse=20, missile=True, blast_Radius=5, blast_Damage=160,
+                            blast_Impulse=2500, turn_Rate=90, lifetime=4, fire_Clip="missile_launch"),
+}
+
+
+def weapons():
+    """The gun's weapon list, in the store's order."""
+    out = []
+    for key, _, _, _ in make_menu.WEAPONS:
+        if key not in WEAPON_STATS:
+            raise SystemExit(f"{BY}: the store sells \"{key}\", which the hunt's WEAPON_STATS does not arm")
+        out.append(dict(Weapon_Name=key, **WEAPON_STATS[key]))
+    return out
+
 
 START = (0.0, 0.6, -70.0)
 ARENA = 150  # the fence stands this far from the middle on every side
@@ -262,7 +276,7 @@ def roof_gun(i):
     c = ml.CARS[i]
     w, h, l = c["size"]
     roof = 0.45 + h + c["cabin"][1] + 0.02
-    gun = {"type": "Roof_Gun", "weapons": WEAPONS, "ref_turret": "./Turret", "ref_barrel": "./Turret/Barrel_Pivot",
+    gun = {"type": "Roof_Gun", "weapons": weapons(), "ref_turret": "./Turret", "ref_barrel": "./Turret/Barrel_Pivot",
            "ref_muzzle": "./Turret/Barrel_Pivot/Muzzle", "ref_camera": "Main Camera", "ref_ui": "Combat_HUD",
            "ref_projectiles": "Projectiles", "empty_Clip": "gun_empty"}
     return obj("Roof_Gun", pos=[0, roof, -0.1 * l], comps=[gun, {"type": "AudioSource", "volume": 0.7}], children=[

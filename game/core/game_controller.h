@@ -55,7 +55,7 @@ class Game_Controller : public Singleton<Game_Controller> {
   int active_Car_no = 0;
   int active_weapon_no = 0;
   // The menus lead to a hunt level (the picked animal's, as selected_Level) rather than a
-  // mission's: set by the animal picker, cleared by level selection.
+  // mission's: set by the animal picker's Next, cleared by level selection and the main menu.
   bool is_Hunt = false;
   sc::Ref<GamePlayCanvasPanel> ref_GamePlayCanvas;
 

@@ -8,15 +8,22 @@
 using game::Hunt_Animal;
 using game::Roof_Gun;
 
-TEST(HuntWeapon, TheStoresChoiceWinsThenTheSavedIdThenTheFirst) {
+TEST(HuntWeapon, TheStoresChoiceWinsThenTheSavedIdThenTheFirstOwned) {
+  const std::vector<bool> first_two{true, true, false, false, false}, all(5, true), none(5, false);
+  const std::vector<bool> only_sniper{false, false, false, true, false};
   struct Case {
-    int active, saved, expect;
+    int active, saved;
+    const std::vector<bool>& owned;
+    int expect;
   } cases[] = {
-      {0, 0, 0}, {0, 3, 3}, {2, 3, 1},  // the store numbers its weapons from 1
-      {0, 7, 0}, {9, 0, 0}, {0, -2, 0}, {5, 0, 4},
+      {0, 0, all, 0}, {0, 3, all, 3}, {2, 3, all, 1},  // the store numbers its weapons from 1
+      {0, 7, all, 0}, {9, 0, all, 0}, {0, -2, all, 0}, {5, 0, all, 4},
+      // A weapon previewed in the store or tapped on the weapons screen but never bought.
+      {5, 0, first_two, 0}, {0, 3, first_two, 0}, {0, 1, first_two, 1},
+      {1, 0, only_sniper, 3}, {0, 2, none, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(game::chosen_weapon(c.active, c.saved, 5), c.expect) << c.active << " " << c.saved;
+    EXPECT_EQ(game::chosen_weapon(c.active, c.saved, c.owned), c.expect) << c.active << " " << c.saved;
 }
 
 // A hunt scene built in code: the level fixture's organiser and cars, a combat display with a
@@ -120,6 +127,7 @@ TEST_F(HuntRulesTest, ABigGrazerThatIsShotChargesTheCar) {
 // The gun: its weapons' magazines and ammunition, reloads, and the change to the next weapon owned.
 TEST_F(HuntRulesTest, TheGunEmptiesItsMagazineReloadsAndStopsWhenAllIsSpent) {
   sc::prefs::set_int("WeaponsId", 1);
+  sc::prefs::set_int("Weapon_Sub_Item1", 1);
   sc::prefs::set_int("Weapon_Sub_Item3", 1);  // owned; weapons 0, 2 and 4 are not
   sc::Object* gun_obj = make("Roof_Gun", car(), {0, 2, 0});
   auto* gun = gun_obj->add_component<Roof_Gun>();
