@@ -86,6 +86,9 @@ def weapons():
 
 
 START = (0.0, 0.6, -70.0)
+# The middles of the groves of trees among the animals (each with a rock), clear of the start.
+GROVES = [(-38, -32), (34, -36), (-14, 6), (22, 12), (-62, 18), (66, -8), (0, 42)]
+OBSTACLES = []  # (x, z, reach) of every tree and rock, filled as the field is made
 ARENA = 150  # the fence stands this far from the middle on every side
 POND = dict(at=(55.0, 0.06, 35.0), size=(30.0, 22.0))
 
@@ -152,15 +155,23 @@ def animal_prefab(s):
         parts.append(obj("Tail", pos=[0, body_y, -l / 2 - tail[1] / 2], scale=[tail[0], tail[0], tail[1]], comps=[mesh("box", col)]))
     height = neck_top + head * 0.5
     hunt = {"type": "Hunt_Animal", "species": name, "carnivore": s["carn"], "angry_When_Hit": s["angry"],
-            "walk_Speed": s["walk"], "run_Speed": s["run"], "roam_Radius": 18, "sight_Range": s["sight"],
+            "walk_Speed": s["walk"], "run_Speed": s["run"], "roam_Radius": 18,
             "give_Up_Range": max(2 * s["sight"], 80), "attack_Range": 0.8, "attack_Damage": s["bite"],
             "attack_Interval": 1.2, "flee_Time": 6, "ref_legs": [f"./Leg_{k}" for k in range(4)],
             "attack_Clip": "animal_roar", "hurt_Clip": "animal_hurt", "death_Clip": "animal_down"}
+    if s["carn"]:
+        # Its sight: a trigger round it that starts the chase when the car comes in.
+        parts.append(obj("Sight", comps=[{"type": "SphereCollider", "radius": s["sight"], "is_trigger": True},
+                                         {"type": "Enemy_Near_Trigger"}]))
     return obj(f"Animal_{name}", tag="Animal", comps=[
         {"type": "Rigidbody", "mass": s["mass"], "is_kinematic": True, "angular_drag": 0.5, "drag": 0.2},
         box_col([w, height, l], center=[0, height / 2, 0]),
         {"type": "Damageable", "hit_points": s["hp"]},
-        {"type": "Animal_Walker", "turn_Speed": 160},
+        # Walked over the field's navigation mesh, round trees, rocks and the other animals.
+        {"type": "NavAgent", "speed": s["walk"], "acceleration": 25, "radius": r3(((w + l) / 4,))[0],
+         "height": r3((height,))[0], "turn_speed": 240},
+        {"type": "Animal_Enemy_Handler"},
+        {"type": "Animal_Navigator"},
         hunt,
         {"type": "AudioSource", "volume": 0.8},
     ], children=parts)
@@ -200,27 +211,50 @@ def field(rng):
     for k, (wx, wz, sx, sz) in enumerate([(0, ARENA, 2 * ARENA, 1), (0, -ARENA, 2 * ARENA, 1),
                                           (ARENA, 0, 1, 2 * ARENA), (-ARENA, 0, 1, 2 * ARENA)]):
         out.append(obj(f"Fence_{k}", pos=[wx, 1.2, wz], scale=[sx, 2.4, sz], comps=[mesh("box", [0.45, 0.32, 0.2, 1]), box_col()]))
-    # Trees and rocks stand round the edge of the hunting ground, clear of where the animals roam.
+    # Groves and rocks among the animals, which walk round them; more trees round the edge.
     k = 0
-    while k < 36:
+    for gx, gz in GROVES:
+        for _ in range(rng.randint(3, 5)):
+            x, z = gx + rng.uniform(-7, 7), gz + rng.uniform(-7, 7)
+            out.append(tree(k, x, z, rng.uniform(5, 9)))
+            k += 1
+        s = rng.uniform(1.5, 3.0)
+        x, z = gx + rng.uniform(-9, 9), gz + rng.uniform(-9, 9)
+        out.append(rock(f"Rock_Grove_{len(OBSTACLES)}", x, z, s, rng.uniform(0, 90)))
+    edge = 0
+    while edge < 36:
         x, z = rng.uniform(-ARENA + 8, ARENA - 8), rng.uniform(-ARENA + 8, ARENA - 8)
         if abs(x) < 90 and -100 < z < 100:
             continue
-        hgt = rng.uniform(5, 9)
-        out.append(obj(f"Tree_{k}", pos=[x, 0, z], comps=[box_col([0.8, hgt, 0.8], center=[0, hgt / 2, 0])], children=[
-            obj("Trunk", pos=[0, hgt * 0.35, 0], scale=[0.6, hgt * 0.7, 0.6], comps=[mesh("cylinder", [0.4, 0.27, 0.15, 1])]),
-            obj("Crown", pos=[0, hgt * 0.8, 0], scale=[hgt * 0.55, hgt * 0.5, hgt * 0.55], comps=[mesh("sphere", [0.2, 0.45, 0.18, 1])])]))
+        out.append(tree(k, x, z, rng.uniform(5, 9)))
         k += 1
+        edge += 1
     for k in range(10):
         x, z = rng.uniform(-ARENA + 10, ARENA - 10), rng.choice([rng.uniform(100, ARENA - 10), rng.uniform(-ARENA + 10, -100)])
-        s = rng.uniform(1.5, 3.5)
-        out.append(obj(f"Rock_{k}", pos=[x, s * 0.4, z], rot=[0, rng.uniform(0, 90), 0], scale=[s, s * 0.8, s * 1.2],
-                       comps=[mesh("box", [0.5, 0.5, 0.48, 1]), box_col()]))
+        out.append(rock(f"Rock_{k}", x, z, rng.uniform(1.5, 3.5), rng.uniform(0, 90)))
     (px, py, pz), (sx, sz) = POND["at"], POND["size"]
     out.append(obj("Pond", pos=[px, py, pz], comps=[{"type": "WaterSurface", "size": [sx, sz]}], children=[
         obj("Pond_Water", scale=[sx / 10, 1, sz / 10], comps=[mesh("plane", [0.2, 0.45, 0.75, 0.85])]),
         obj("Pond_Shore", pos=[0, -0.03, 0], scale=[sx / 10 + 0.3, 1, sz / 10 + 0.3], comps=[mesh("plane", [0.55, 0.48, 0.3, 1])])]))
+    # Where the animals can walk: the whole field inside the fence, kept 1.2 m from trees, rocks and
+    # the fence, so that even the big animals' bodies keep clear of them.
+    out.append(obj("Hunt_NavMesh", comps=[{"type": "NavMesh", "center": [0, 0, 0], "size": [2 * ARENA, 20, 2 * ARENA],
+                                           "cell_size": 1, "cell_height": 0.2, "agent_radius": 1.2,
+                                           "agent_height": 2, "max_climb": 0.5, "max_agents": 32}]))
     return obj("Hunting_Ground", children=out)
+
+
+def tree(k, x, z, hgt):
+    OBSTACLES.append((x, z, 1.0))
+    return obj(f"Tree_{k}", pos=[x, 0, z], comps=[box_col([0.8, hgt, 0.8], center=[0, hgt / 2, 0])], children=[
+        obj("Trunk", pos=[0, hgt * 0.35, 0], scale=[0.6, hgt * 0.7, 0.6], comps=[mesh("cylinder", [0.4, 0.27, 0.15, 1])]),
+        obj("Crown", pos=[0, hgt * 0.8, 0], scale=[hgt * 0.55, hgt * 0.5, hgt * 0.55], comps=[mesh("sphere", [0.2, 0.45, 0.18, 1])])])
+
+
+def rock(name, x, z, s, yaw):
+    OBSTACLES.append((x, z, s))
+    return obj(name, pos=[x, s * 0.4, z], rot=[0, yaw, 0], scale=[s, s * 0.8, s * 1.2],
+               comps=[mesh("box", [0.5, 0.5, 0.48, 1]), box_col()])
 
 
 def spot(rng, near, far, used):
@@ -232,6 +266,8 @@ def spot(rng, near, far, used):
         x, z = START[0] + math.sin(a) * d, START[2] + math.cos(a) * d
         (px, _, pz), (sx, sz) = POND["at"], POND["size"]
         if abs(x - px) < sx / 2 + 6 and abs(z - pz) < sz / 2 + 6:
+            continue
+        if any(math.hypot(x - u, z - v) < r + 5 for u, v, r in OBSTACLES):
             continue
         if all(math.hypot(x - u, z - v) > 9 for u, v in used):
             used.append((x, z))
