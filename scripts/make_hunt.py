@@ -169,7 +169,7 @@ def animal_prefab(s):
         {"type": "Damageable", "hit_points": s["hp"]},
         # Walked over the field's navigation mesh, round trees, rocks and the other animals.
         {"type": "NavAgent", "speed": s["walk"], "acceleration": 25, "radius": r3(((w + l) / 4,))[0],
-         "height": r3((height,))[0], "turn_speed": 240},
+         "height": r3((height,))[0], "turn_speed": 240, "avoidance_quality": 1},
         {"type": "Animal_Enemy_Handler"},
         {"type": "Animal_Navigator"},
         hunt,
@@ -356,17 +356,19 @@ def hud_call(method, arg=None):
     return c
 
 
-def panel_button(name, text, x, calls):
-    return button(name, [0.5, 0.5], [x, -150], [220, 80], text, [hud_call("ResetTime")] + calls)
+def panel_button(name, key, x, calls):
+    return button(name, [0.5, 0.5], [x, -150], [220, 80], None, [hud_call("ResetTime")] + calls, key=key)
 
 
-def panel(name, title, color, buttons, lines=()):
-    kids = [label(name + "_Title", [0.5, 0.5], [0, 170], [800, 90], title, 60)]
-    for k, (lname, text) in enumerate(lines):
-        kids.append(label(lname, [0.5, 0.5], [0, 70 - 60 * k], [700, 56], text, 38, (1, 0.9, 0.5, 1)))
+def panel(name, title_key, color, buttons, lines=()):
+    """A panel of the display: its title and buttons themed by their identifiers; its lines are
+    filled by the hunt's rules."""
+    kids = [label(name + "_Title", [0.5, 0.5], [0, 170], [800, 90], None, 60, key=title_key)]
+    for k, lname in enumerate(lines):
+        kids.append(label(lname, [0.5, 0.5], [0, 70 - 60 * k], [700, 56], "", 38, (1, 0.9, 0.5, 1), fit=True))
     n = len(buttons)
-    for k, (bname, text) in enumerate(buttons):
-        kids.append(panel_button(bname, text, (k - (n - 1) / 2) * 250, [hud_call("ButtonClicked", bname)]))
+    for k, (bname, key) in enumerate(buttons):
+        kids.append(panel_button(bname, key, (k - (n - 1) / 2) * 250, [hud_call("ButtonClicked", bname)]))
     # The result panels hold the game still behind them, as the missions' dialogs do.
     comps = [ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]}, {"type": "Image", "color": list(color)}]
     if name != "Pause_Panel":
@@ -390,12 +392,12 @@ def hud():
     tl, tr, tc, bl, br, c = [0, 1], [1, 1], [0.5, 1], [0, 0], [1, 0], [0.5, 0.5]
     dark = (0.05, 0.06, 0.09, 0.6)
 
-    def round_button(name, anchor, pos, size, text, calls, color, font=30):
-        b = button(name, anchor, pos, size, text, calls, color)
+    def round_button(name, anchor, pos, size, key, calls, color, font=30, text=None):
+        b = button(name, anchor, pos, size, text, calls, color, key=key)
         b["children"][0]["components"][1]["font_size"] = font
         return b
 
-    fire = round_button("Fire", br, [-120, 330], [170, 170], "FIRE", [], (0.9, 0.2, 0.15, 0.85), 34)
+    fire = round_button("Fire", br, [-120, 330], [170, 170], "fire", [], (0.9, 0.2, 0.15, 0.85), 34)
     fire["components"][2]["on_down"] = [hud_call("firePressed")]
     fire["components"][2]["on_up"] = [hud_call("fireReleased")]
     anim_cash = {"type": "Animator", "states": [{"name": "cash_Anim_1", "length": 0.9, "tracks": [
@@ -404,44 +406,45 @@ def hud():
         {"prefab": "Drive_Controls"},
         obj("Health_Frame", comps=[ui_rect(tl, [190, -40], [320, 30]), {"type": "Image", "color": [0, 0, 0, 0.55]}], children=[
             ml.gauge("HealthBar", [0.5, 0.5], [0, 0], [310, 22], (0, 1, 0, 1)),
-            label("Health_Label", [0.5, 0.5], [0, 0], [310, 30], "HEALTH", 18, (0.05, 0.15, 0.05, 1))]),
+            label("Health_Label", [0.5, 0.5], [0, 0], [310, 30], None, 18, (0.05, 0.15, 0.05, 1), key="health")]),
         label("Cash_Text", tl, [190, -85], [320, 50], "0金币", 32, (1, 0.85, 0.2, 1)),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
-        label("Kills_Text", tl, [190, -125], [360, 40], "", 26),
-        label("Time_Caption", tc, [0, -28], [400, 36], "", 24),
+        label("Kills_Text", tl, [190, -125], [360, 40], "", 26, fit=True),
+        label("Time_Caption", tc, [0, -28], [400, 36], None, 24, key="remainingtime"),
         label("Remaining_Time", tc, [0, -68], [240, 56], "", 48),
         label("Ammo_Text", br, [-120, 440], [200, 44], "", 34, (1, 0.95, 0.7, 1)),
         fire,
-        round_button("Jump", br, [-320, 300], [120, 90], "JUMP", [hud_call("jump")], (0.6, 0.8, 1, 0.85), 26),
-        round_button("Zoom", br, [-320, 410], [120, 80], "ZOOM", [hud_call("zoom")], (0.6, 0.8, 1, 0.85), 26),
-        round_button("ChangeMode", br, [-120, 520], [170, 70], "WEAPON", [hud_call("weaponChange")], (1, 0.8, 0.3, 0.9), 26),
-        round_button("Medikit", bl, [100, 380], [140, 80], "+ MEDIKIT", [hud_call("consume_Health")], (0.3, 0.85, 0.4, 0.9), 24),
+        round_button("Jump", br, [-320, 300], [120, 90], "jump", [hud_call("jump")], (0.6, 0.8, 1, 0.85), 26),
+        round_button("Zoom", br, [-320, 410], [120, 80], "zoom", [hud_call("zoom")], (0.6, 0.8, 1, 0.85), 26),
+        round_button("ChangeMode", br, [-120, 520], [170, 70], "weapons", [hud_call("weaponChange")], (1, 0.8, 0.3, 0.9), 26),
+        round_button("Medikit", bl, [100, 380], [140, 80], "medikit", [hud_call("consume_Health")], (0.3, 0.85, 0.4, 0.9), 24),
         label("Medikit_Text", bl, [100, 440], [140, 40], "1", 30),
-        round_button("Pause", tr, [-60, -45], [90, 70], "II", [hud_call("ButtonClicked", "Pause")], (0.95, 0.6, 0.1, 1)),
+        round_button("Pause", tr, [-60, -45], [90, 70], None, [hud_call("ButtonClicked", "Pause")], (0.95, 0.6, 0.1, 1),
+                     text="II"),
         crosshair(),
         obj("Hint_Prompt", comps=[ui_rect(c, [0, 20], [620, 190]), {"type": "Image", "color": list(dark)}], children=[
             label("Hint_Text", [0.5, 0.5], [0, 30], [600, 120], "", 30),
-            button("Skip", [0.5, 0], [0, 34], [150, 52], "Skip", [hud_call("ButtonClicked", "Skip")])]),
+            button("Skip", [0.5, 0], [0, 34], [150, 52], None, [hud_call("ButtonClicked", "Skip")], key="skip")]),
         obj("Defuse_Display", active=False, comps=[ui_rect(c, [0, -40], [420, 240]), {"type": "Image", "color": list(dark), "raycast_target": False}],
             children=[
                 obj("Defuse_Ring", comps=[ui_rect([0.5, 0.5], [0, 25], [150, 150]),
                                           {"type": "Image", "color": [1, 0.55, 0.1, 1], "fill_method": 3, "fill_amount": 0,
                                            "raycast_target": False}]),
-                label("Defuse_Text", [0.5, 0], [0, 30], [400, 44], "", 30)]),
+                label("Defuse_Text", [0.5, 0], [0, 30], [400, 44], "", 30, fit=True)]),
         obj("Pain_Flash", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                {"type": "Image", "color": [0.9, 0.05, 0.05, 0.3], "raycast_target": False},
                                                {"type": "Hunt_Flash", "seconds": 0.25}]),
-        panel("Pause_Panel", "Paused", (0, 0, 0, 0.6), [("Resume", "Resume"), ("Restart", "Restart"), ("Home", "Home")]),
-        panel("Complete_Panel", "Level complete!", (0.05, 0.2, 0.05, 0.75), [("Next", "Next"), ("Restart", "Restart"), ("Home", "Home")],
-              [("Complete_Kills", ""), ("Complete_Bullets", "")]),
-        panel("Failed_Panel", "Level failed", (0.25, 0.02, 0.02, 0.75), [("Restart", "Restart"), ("Home", "Home")],
-              [("Failed_Kills", ""), ("Failed_Bullets", "")]),
+        panel("Pause_Panel", "gpaused", (0, 0, 0, 0.6), [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")]),
+        panel("Complete_Panel", "gcompleted", (0.05, 0.2, 0.05, 0.75), [("Next", "next"), ("Restart", "restart"), ("Home", "home")],
+              ["Complete_Kills", "Complete_Bullets"]),
+        panel("Failed_Panel", "gfailed", (0.25, 0.02, 0.02, 0.75), [("Restart", "restart"), ("Home", "home")],
+              ["Failed_Kills", "Failed_Bullets"]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                     {"type": "Image", "color": [0.1, 0.12, 0.18, 1]},
                                                     {"type": "loadingScene", "isGamePlay": True, "next_Scene": "Main_Menu",
                                                      "ref_Image": "loading_Screen/Loading_Bar",
                                                      "ref_loadingBarText": "loading_Screen/Loading_Percent"}], children=[
-            label("loading_Text", c, [0, 60], [500, 80], "Loading...", 48),
+            label("loading_Text", c, [0, 60], [500, 80], None, 48, key="loading"),
             ml.gauge("Loading_Bar", c, [0, -30], [600, 30], (1, 0.8, 0.2, 1), fill=0.0),
             label("Loading_Percent", c, [0, -90], [300, 50], "0 %", 32)]),
     ]
@@ -462,7 +465,7 @@ def scene(rng):
     cars = [f"Car_{i}" for i in range(len(ml.CARS))]
     levels = [level(n, spec, rng) for n, spec in enumerate(LEVELS, start=1)]
     controller = {"type": "Hunt_Controller", "ref_UIController": "Combat_HUD", "ref_Scene_Organiser": "Scene_Organiser",
-                  "ref_time_Caption": "Combat_HUD/Time_Caption", "ref_kills_Text": "Combat_HUD/Kills_Text",
+"ref_kills_Text": "Combat_HUD/Kills_Text",
                   "ref_hint_Text": "Combat_HUD/Hint_Text", "ref_complete_Kills": "Complete_Panel/Complete_Kills",
                   "ref_complete_Bullets": "Complete_Panel/Complete_Bullets", "ref_failed_Kills": "Failed_Panel/Failed_Kills",
                   "ref_failed_Bullets": "Failed_Panel/Failed_Bullets"}

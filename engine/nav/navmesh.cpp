@@ -196,6 +196,16 @@ bool NavMesh::build() {
     log::warn(where + ": nothing walkable inside its box (" + std::to_string(nt) + " triangles of the static world)");
     return false;
   }
+  // Sampling patterns of the coarser avoidance qualities (adaptive divisions, rings and depth);
+  // quality 3 keeps the crowd's own, the finest.
+  constexpr unsigned char kAvoidance[3][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
+  for (int q = 0; q < 3; ++q) {
+    dtObstacleAvoidanceParams ap = *im.crowd->getObstacleAvoidanceParams(3);
+    ap.adaptiveDivs = kAvoidance[q][0];
+    ap.adaptiveRings = kAvoidance[q][1];
+    ap.adaptiveDepth = kAvoidance[q][2];
+    im.crowd->setObstacleAvoidanceParams(q, &ap);
+  }
   im.filter.setIncludeFlags(kWalkFlag);
   return true;
 }
@@ -266,7 +276,7 @@ void NavMesh::step(float dt) {
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (a->avoid_others) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a->avoidance_quality, 0, 3));
     Vec3 at;
     if (!nearest_point(a->transform().position(), &at)) {
       a->join_failed_ = true;
@@ -400,6 +410,7 @@ void register_nav_components() {
         .field("stopping_distance", &NavAgent::stopping_distance)
         .field("turn_speed", &NavAgent::turn_speed)
         .field("avoid_others", &NavAgent::avoid_others)
+        .field("avoidance_quality", &NavAgent::avoidance_quality)
         .method("stop", &NavAgent::stop);
   });
 }

@@ -70,6 +70,9 @@ class NavAgent : public Component {
   float stopping_distance = 0; // it stands once this close to the destination
   float turn_speed = 360;      // degrees a second it turns to face where it goes
   bool avoid_others = true;    // steers round other agents
+  // How finely it samples the ways round others, 0 to 3: each step down samples about half as
+  // many velocities (3, the finest, costs some 75 samples a step, 0 about 11).
+  int avoidance_quality = 3;
 
   // Heads for a point (taken to the nearest point of the mesh). Calling it every frame with a
   // moving target is cheap: the way is planned again only when the target has moved.

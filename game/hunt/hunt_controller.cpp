@@ -4,7 +4,6 @@
 
 #include "engine/combat/damage.h"
 #include "engine/core/world.h"
-#include "engine/locale/localisation.h"
 #include "engine/physics/components.h"
 #include "engine/store/prefs.h"
 #include "game/audio/sound_controller.h"
@@ -16,13 +15,15 @@
 #include "game/level/driven_car.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/vehicle_controller.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
 namespace {
 std::string key(const std::string& identifier) { return "key_" + identifier; }
-void set(const sc::Ref<sc::Label>& l, const std::string& text) {
-  if (sc::Label* label = l.get()) label->set_text(text);
+// "Animals Hunted : 3" in the saved language: the identifier's words and the count.
+void show_count(const sc::Ref<sc::Label>& l, const char* identifier, const std::string& count) {
+  if (sc::Label* label = l.get()) show_themed(*label, "key_hunt_count", {themed_words(key(identifier)), count});
 }
 // The hunt opens the animals of the picker as levels of the first mission.
 constexpr int kHuntMission = 1;
@@ -51,7 +52,6 @@ void Hunt_Controller::start() {
   level_ = sc::world().find_component<Hunt_Level>();
   Hunt_Level* lv = level_.get();
   UIController* ui = ref_UIController.get();
-  set(ref_time_Caption, sc::tr("key_remainingtime"));
   if (!lv) return;
   if (ui) ui->oxygen_Value = lv->hunt_Time;
   // The cars' taxi arrow points at passengers; a hunt has none.
@@ -70,8 +70,8 @@ void Hunt_Controller::start() {
     watched_.push_back({hp, token});
   }
   std::string hint;
-  for (const std::string& id : lv->hint_Texts) hint += (hint.empty() ? "" : "\n") + sc::tr(key(id));
-  set(ref_hint_Text, hint);
+  for (const std::string& id : lv->hint_Texts) hint += (hint.empty() ? "" : "\n") + themed_words(key(id));
+  if (sc::Label* l = ref_hint_Text.get()) show_themed_words(*l, hint);
   if (ui && ui->ref_skip)
     invoke([this] {
       if (UIController* u = ref_UIController.get())
@@ -106,13 +106,11 @@ void Hunt_Controller::show_counts() {
   shown_bullets_ = bullets;
   shown_kills_ = kills_;
   shown_targets_ = target_kills_;
-  const std::string killed = sc::tr("key_animalkilled") + " : ";
-  const std::string used = sc::tr("key_bulletsused") + " : " + std::to_string(bullets);
-  set(ref_kills_Text, killed + std::to_string(target_kills_) + "/" + std::to_string(targets_));
-  set(ref_complete_Kills, killed + std::to_string(kills_));
-  set(ref_failed_Kills, killed + std::to_string(kills_));
-  set(ref_complete_Bullets, used);
-  set(ref_failed_Bullets, used);
+  show_count(ref_kills_Text, "animalkilled", std::to_string(target_kills_) + "/" + std::to_string(targets_));
+  show_count(ref_complete_Kills, "animalkilled", std::to_string(kills_));
+  show_count(ref_failed_Kills, "animalkilled", std::to_string(kills_));
+  show_count(ref_complete_Bullets, "bulletsused", std::to_string(bullets));
+  show_count(ref_failed_Bullets, "bulletsused", std::to_string(bullets));
 }
 
 void Hunt_Controller::update() {
@@ -193,7 +191,6 @@ void register_hunt_controller() {
     using H = Hunt_Controller;
     b.field("ref_UIController", &H::ref_UIController)
         .field("ref_Scene_Organiser", &H::ref_Scene_Organiser)
-        .field("ref_time_Caption", &H::ref_time_Caption)
         .field("ref_kills_Text", &H::ref_kills_Text)
         .field("ref_hint_Text", &H::ref_hint_Text)
         .field("ref_complete_Kills", &H::ref_complete_Kills)

@@ -9,6 +9,7 @@
 #include "game/audio/sound_controller.h"
 #include "game/core/game_controller.h"
 #include "game/level/level_meta.h"
+#include "game/locale/themed_text.h"
 
 namespace game {
 
@@ -225,9 +226,9 @@ sc::Object* UI_helpingHand::display() const {
   return ring ? ring->object()->parent() : nullptr;
 }
 
-std::string UI_helpingHand::progress_text(float fill) {
+int UI_helpingHand::progress_percent(float fill) {
   // nearbyint under the default rounding mode sends a half to the even neighbour.
-  return "Bomb Defusing : " + std::to_string(static_cast<long>(std::nearbyint(static_cast<double>(fill) * 100.0))) + " %";
+  return static_cast<int>(std::nearbyint(static_cast<double>(fill) * 100.0));
 }
 
 void UI_helpingHand::update() {
@@ -236,7 +237,13 @@ void UI_helpingHand::update() {
   sc::Object* shown = display();
   if (shown && shown->active_in_hierarchy()) {
     ring->set_fill_amount(add_fill(ring->fill_amount(), loading_value));
-    if (sc::Label* l = ref_healing.get()) l->set_text(progress_text(ring->fill_amount()));
+    // "Bomb Defusing : 50 %" in the saved language; themed again only when the number changes.
+    const int percent = progress_percent(ring->fill_amount());
+    sc::Label* l = ref_healing.get();
+    if (l && (percent != shown_percent_ || l->text().empty())) {
+      show_themed(*l, "key_bomb_defusing", {std::to_string(percent)});
+      shown_percent_ = percent;
+    }
   }
   if (!isFinished && ring->fill_amount() >= 1) reset_helpingLoader();
 }

@@ -79,22 +79,51 @@ int checked_id(int id, size_t count) { return id < 0 || id > static_cast<int>(co
 
 // ------------------------------------------------------------------ the text of a key
 
-ThemedText themed_text(std::string_view key, const std::vector<std::string>& args) {
-  // One read serves both steps of the refresh that look at the saved name: nothing between them
-  // writes it.
-  const std::string saved = sc::prefs::get_string("setlanguage");
+namespace {
+
+// The saved language applied to the localisation package (when it is one of the seven); its name.
+std::string apply_saved_language() {
+  std::string saved = sc::prefs::get_string("setlanguage");
   const int index = language_index(saved);
   if (index >= 0) sc::localisation().set_language(kLanguageTable[index].code);
-  std::string text = args.empty() ? sc::tr(key) : sc::fill_placeholders(sc::tr(key), args);
+  return saved;
+}
+
+std::string words_of(std::string_view key, const std::vector<std::string>& args) {
+  return args.empty() ? sc::tr(key) : sc::fill_placeholders(sc::tr(key), args);
+}
+
+ThemedText shaped(std::string text, const std::string& saved) {
   const bool arabic = saved == "Arabic";
   if (arabic) text = sc::shape_arabic(text, {.keep_marks = true, .arabic_indic_digits = true, .right_to_left = true});
   return {std::move(text), arabic};
 }
 
-void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args) {
-  ThemedText t = themed_text(key, args);
+void put(sc::Label& label, ThemedText t) {
   label.set_text(std::move(t.text));
   label.right_to_left = t.right_to_left;
+}
+
+}  // namespace
+
+ThemedText themed_text(std::string_view key, const std::vector<std::string>& args) {
+  // One read serves both steps of the refresh that look at the saved name: nothing between them
+  // writes it.
+  const std::string saved = apply_saved_language();
+  return shaped(words_of(key, args), saved);
+}
+
+void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args) {
+  put(label, themed_text(key, args));
+}
+
+std::string themed_words(std::string_view key, const std::vector<std::string>& args) {
+  apply_saved_language();
+  return words_of(key, args);
+}
+
+void show_themed_words(sc::Label& label, std::string text) {
+  put(label, shaped(std::move(text), sc::prefs::get_string("setlanguage")));
 }
 
 // ------------------------------------------------------------------ Text_Handler

@@ -26,6 +26,12 @@ struct ThemedText {
 ThemedText themed_text(std::string_view key, const std::vector<std::string>& args = {});
 // Puts the themed text of a key on a label.
 void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args = {});
+// The words of a key in the saved language, placeholders filled but not yet shaped: to be put
+// into another themed text's placeholders, or joined with others into one text for
+// show_themed_words.
+std::string themed_words(std::string_view key, const std::vector<std::string>& args = {});
+// Puts a text made of themed words on a label, shaped for the saved language as show_themed does.
+void show_themed_words(sc::Label& label, std::string text);
 
 class Text_Handler : public sc::Component {
  public:
