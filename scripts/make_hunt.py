@@ -240,7 +240,7 @@ def field(rng):
     # the fence, so that even the big animals' bodies keep clear of them.
     out.append(obj("Hunt_NavMesh", comps=[{"type": "NavMesh", "center": [0, 0, 0], "size": [2 * ARENA, 20, 2 * ARENA],
                                            "cell_size": 1, "cell_height": 0.2, "agent_radius": 1.2,
-                                           "agent_height": 2, "max_climb": 0.5, "max_agents": 32}]))
+                                           "agent_height": 2, "max_climb": 0.5, "max_agents": 32, "watershed": True, "step_interval": 2}]))
     return obj("Hunting_Ground", children=out)
 
 
@@ -470,6 +470,9 @@ def scene(rng):
                   "ref_complete_Bullets": "Complete_Panel/Complete_Bullets", "ref_failed_Kills": "Failed_Panel/Failed_Kills",
                   "ref_failed_Bullets": "Failed_Panel/Failed_Bullets"}
     objs = [
+        # Flat open ground: whole 1/60 s physics steps and exact wheel rays do here (no thin ramps
+        # to keep a fast car from passing through), at about half the cost of the missions' way.
+        obj("Physics_Settings", comps=[{"type": "PhysicsSettings", "max_substep": 1 / 60, "exact_wheel_rays": True}]),
         obj("Directional Light", rot=[50, -30, 0], comps=[{"type": "Light", "light_type": 0, "intensity": 1.1, "shadows": True}]),
         obj("Main Camera", pos=[0, 8, START[2] - 10], comps=[{"type": "Camera", "far": 900},
                                                             {"type": "Vehicle_Camera", "cars": cars, "distance": 10, "height": 4.5,

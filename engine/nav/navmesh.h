@@ -26,6 +26,14 @@ class NavMesh : public Component {
   float max_climb = 0.5f;     // a step it can take
   float max_slope = 45;       // degrees of the steepest walkable ground
   int max_agents = 128;
+  // Regions by watershed rather than in monotone strips: slower to build, but open ground round
+  // scattered holes (trees in a field) comes out in far fewer, rounder polygons, so the ways
+  // agents follow cross far fewer of them.
+  bool watershed = false;
+  // The crowd plans and steers every this many physics steps; in the steps between, each agent
+  // goes on at the velocity it has. 1 steers in every step; 2 halves the crowd's cost and is
+  // still smooth for animals in a field.
+  int step_interval = 1;
 
   NavMesh();
   ~NavMesh() override;
@@ -57,6 +65,8 @@ class NavMesh : public Component {
   void ensure_built();
   void leave(NavAgent* a);
   void step(float dt);
+  // Moves the crowd's agents on at their velocities without steering them.
+  void coast(float dt);
   std::unique_ptr<Impl> impl_;
 };
 

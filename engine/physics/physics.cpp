@@ -18,7 +18,6 @@ namespace {
 PhysicsSystem* g_current = nullptr;
 Impl* g_impl = nullptr;
 
-constexpr float kMaxSubstep = 1.f / 120.f;
 
 // Before each substep's narrowphase: trigger manifolds start empty, so an overlap is what that
 // substep finds. Old points are kept otherwise, and one whose depth only grows (a box passing a
@@ -37,9 +36,11 @@ void clear_trigger_manifolds(btDynamicsWorld* world, btScalar) {
 
 // After each substep: solid contacts of that substep are kept for the step's report. A body that
 // a kinematic one pushes is touched in the substep of the push and has moved clear by the end of
-// the step, so the last substep alone would never see that contact.
+// the step, so the last substep alone would never see that contact. The last substep's own
+// contacts are read with the step's pairs, so they are not gathered twice.
 void note_substep_contacts(btDynamicsWorld* world, btScalar) {
-  static_cast<Impl*>(world->getWorldUserInfo())->note_solid_contacts();
+  auto* im = static_cast<Impl*>(world->getWorldUserInfo());
+  if (++im->substeps_done < im->substeps) im->note_solid_contacts();
 }
 
 void moved_hook(Object* o) {
@@ -228,7 +229,26 @@ Vec3 PhysicsSystem::drawn_position(const Object* obj) const {
 }
 
 int PhysicsSystem::substeps_for(float dt) const {
-  return std::max(1, static_cast<int>(std::ceil(dt / kMaxSubstep - 1e-3f)));
+  return std::max(1, static_cast<int>(std::ceil(dt / impl_->max_substep - 1e-3f)));
+}
+
+float PhysicsSystem::max_substep() const { return impl_->max_substep; }
+void PhysicsSystem::set_max_substep(float seconds) { impl_->max_substep = std::max(seconds, 1e-4f); }
+bool PhysicsSystem::exact_wheel_rays() const { return impl_->exact_wheel_rays; }
+void PhysicsSystem::set_exact_wheel_rays(bool exact) { impl_->exact_wheel_rays = exact; }
+
+void PhysicsSettings::on_enable() {
+  if (PhysicsSystem* s = PhysicsSystem::current()) {
+    s->set_max_substep(max_substep);
+    s->set_exact_wheel_rays(exact_wheel_rays);
+  }
+}
+
+void PhysicsSettings::on_disable() {
+  if (PhysicsSystem* s = PhysicsSystem::current()) {
+    s->set_max_substep(physics_detail::kDefaultMaxSubstep);
+    s->set_exact_wheel_rays(false);
+  }
 }
 
 std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float radius) {
@@ -575,6 +595,9 @@ void register_physics_components() {
   register_component<CapsuleCollider>("CapsuleCollider", [](TypeBuilder<CapsuleCollider>& b) {
     collider_fields(b);
     b.field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height).field("direction", &CapsuleCollider::direction);
+  });
+  register_component<PhysicsSettings>("PhysicsSettings", [](TypeBuilder<PhysicsSettings>& b) {
+    b.field("max_substep", &PhysicsSettings::max_substep).field("exact_wheel_rays", &PhysicsSettings::exact_wheel_rays);
   });
   register_component<MeshCollider>("MeshCollider", [](TypeBuilder<MeshCollider>& b) {
     collider_fields(b);

@@ -15,8 +15,8 @@ namespace game {
 namespace {
 // The box of an object's first solid collider (its body, not a trigger around it).
 bool body_bounds(sc::Object* o, sc::Bounds* out) {
-  for (auto* c : o->get_components<sc::Collider>())
-    if (!c->is_trigger() && c->running()) {
+  for (auto& comp : o->components())
+    if (auto* c = dynamic_cast<sc::Collider*>(comp.get()); c && !c->is_trigger() && c->running()) {
       *out = c->bounds();
       return true;
     }
@@ -225,14 +225,15 @@ void Hunt_Animal::bite_if_touching(float dt) {
 
 void Hunt_Animal::swing_legs(float dt) {
   const float speed = mover_ ? mover_->current_speed() : 0.f;
-  leg_phase_ += dt * speed * 2.2f;
   const float amount = std::min(speed / std::max(walk_Speed, 0.1f), 1.5f) * 22.f;
+  if (amount < 0.01f && legs_at_rest_) return;  // standing: the legs hang straight already
+  legs_at_rest_ = amount < 0.01f;
+  leg_phase_ += dt * speed * 2.2f;
+  // A turn about the leg's own x axis.
+  const float angle = glm::radians(amount * std::sin(leg_phase_));
+  const sc::Quat forward = glm::angleAxis(angle, sc::Vec3(1, 0, 0)), back = glm::angleAxis(-angle, sc::Vec3(1, 0, 0));
   for (size_t i = 0; i < ref_legs.size(); ++i)
-    if (sc::Object* leg = ref_legs[i].get()) {
-      // Diagonal pairs swing together.
-      const float sign = (i == 0 || i == 3) ? 1.f : -1.f;
-      leg->transform.set_local_rotation(sc::euler_to_quat({sign * amount * std::sin(leg_phase_), 0, 0}));
-    }
+    if (sc::Object* leg = ref_legs[i].get()) leg->transform.set_local_rotation(i == 0 || i == 3 ? forward : back);  // diagonal pairs together
 }
 
 void Hunt_Animal::update() {

@@ -124,6 +124,7 @@ class Hunt_Animal : public sc::Component {
   float flee_left_ = 0;
   float bite_wait_ = 0;
   float leg_phase_ = 0;
+  bool legs_at_rest_ = false;
   int bites_ = 0;
 };
 
