@@ -205,6 +205,10 @@ struct Impl {
   Lost drop_pairs_of(ColliderState* cs);
   void collect_dead();
   void prepare() { flush(); sync_moved(); }
+  // Whether the box round a segment meets the box of any collider at all (the broadphase's two
+  // trees hold those of every moving and every static one at their roots): a ray over open sky
+  // or off the edge of the world goes no further.
+  bool may_meet(const btVector3& from, const btVector3& to) const;
   void retrigger(ColliderState* cs);
   void report_lost(Collider& self, const Lost& lost);
 

@@ -128,6 +128,16 @@ struct RayThroughWorld : btBroadphaseRayCallback {
 };
 }  // namespace
 
+bool Impl::may_meet(const btVector3& from, const btVector3& to) const {
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  auto* bp = static_cast<btDbvtBroadphase*>(broadphase.get());
+  for (const btDbvt& set : bp->m_sets)
+    if (set.m_root && Intersect(set.m_root->volume, btDbvtVolume::FromMM(lo, hi))) return true;
+  return false;
+}
+
 void ray_test(btCollisionWorld* world, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result) {
   RayThroughWorld cb(world, from, to, result);
@@ -334,6 +344,7 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   if (len < 1e-9f || !(max_distance > 0)) return false;
   im.prepare();
   btVector3 from = bt(origin), to = bt(origin + direction / len * max_distance);
+  if (!im.may_meet(from, to)) return false;
   struct Callback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
     const btCollisionObject* skip = nullptr;

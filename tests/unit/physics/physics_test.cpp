@@ -429,6 +429,21 @@ TEST_F(PhysicsTest, RaysMeetBoxFacesExactly) {
   EXPECT_FALSE(phys.raycast({0, 0.5f, 0}, {1, 0, 0}, 8, &hit));  // too short to reach
 }
 
+// Rays far from every collider are let go at once; the ones that reach a static or a moving
+// collider from afar still meet it.
+TEST_F(PhysicsTest, RaysFarFromEverythingMeetNothingAndOthersStillMeetTheirTarget) {
+  box("ground", {0, -1, 0}, {100, 2, 100});
+  Object* ball = box("ball", {0, 5, 300}, {1, 1, 1});  // a moving body far beyond the ground
+  body(ball, false);
+  RaycastHit hit;
+  EXPECT_FALSE(phys.raycast({0, 50, 0}, {1, 0, 0}, 40, &hit)) << "over the sky";
+  EXPECT_FALSE(phys.raycast({200, 1, 0}, {0, 0, 1}, 40, &hit)) << "off the edge";
+  ASSERT_TRUE(phys.raycast({10, 80, 10}, {0, -1, 0}, 200, &hit));
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+  ASSERT_TRUE(phys.raycast({0, 5, 150}, {0, 0, 1}, 200, &hit));
+  EXPECT_EQ(hit.collider->object(), ball);
+}
+
 // A vehicle made on a body that is already built (nothing else in the world changes afterwards)
 // stands on its wheels all the same.
 TEST_F(PhysicsTest, VehicleOnABodyBuiltBeforeItStandsOnItsWheels) {
