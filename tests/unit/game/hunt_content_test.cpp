@@ -12,6 +12,9 @@
 #include "footprint.h"
 #include "game/core/game_controller.h"
 #include "game/hunt/animal.h"
+#include "game/hunt/roof_gun.h"
+#include "game/menus/store_inventory.h"
+#include "game/menus/weapons_animals.h"
 #include "game/hunt/ui_controller.h"
 #include "game_fixture.h"
 
@@ -109,6 +112,42 @@ TEST_F(HuntContentTest, AnimalsGoRoundTreesAndRocksAndDoNotPileUpAtTheCar) {
   sc::Vec3 pushed = car->transform.position() - car_at;
   pushed.y = 0;
   EXPECT_LT(glm::length(pushed), 0.5f) << "the bulls shoved the car along";
+}
+
+// A weapon's index means the same weapon in the item store, on the weapons screen (the saved
+// "WeaponsId") and on the hunt's roof guns.
+TEST_F(HuntContentTest, TheStoreTheWeaponsScreenAndTheRoofGunsListTheWeaponsAlike) {
+  ASSERT_TRUE(world_->load_scene_now("Main_Menu"));
+  world_->frame(kFrame);
+  auto* store = world_->find_component<game::Store_Inventroy>();
+  ASSERT_TRUE(store);
+  ASSERT_GT(store->ref_Inventory_Types.size(), 1u);
+  std::vector<std::string> sold;
+  for (const auto& item : store->ref_Inventory_Types[1].ref_Inventory_Sub_Types) sold.push_back(item.inventory_Sub_name);
+  ASSERT_EQ(sold.size(), 5u);
+  std::function<game::Weapons_Screen*(sc::Object*)> screen = [&](sc::Object* o) -> game::Weapons_Screen* {
+    if (auto* w = o->get_component<game::Weapons_Screen>()) return w;
+    for (auto& c : o->children())
+      if (auto* w = screen(c.get())) return w;
+    return nullptr;
+  };
+  game::Weapons_Screen* weapons = nullptr;
+  for (sc::Object* r : world_->all_roots())
+    if (!weapons) weapons = screen(r);
+  ASSERT_TRUE(weapons);
+  ASSERT_EQ(weapons->ref_Weapons_Meta.size(), sold.size());
+  for (size_t i = 0; i < sold.size(); ++i) EXPECT_EQ(weapons->ref_Weapons_Meta[i].Weapon_Id, static_cast<int>(i));
+
+  ASSERT_TRUE(world_->load_scene_now("Hunt"));
+  world_->frame(kFrame);
+  for (int car = 0; car < 6; ++car) {
+    sc::Object* c = world_->find_path("Car_" + std::to_string(car));
+    ASSERT_TRUE(c);
+    auto* gun = c->get_component_in_children<game::Roof_Gun>(true);
+    ASSERT_TRUE(gun) << c->name;
+    ASSERT_EQ(gun->weapons.size(), sold.size()) << c->name;
+    for (size_t i = 0; i < sold.size(); ++i) EXPECT_EQ(gun->weapons[i].Weapon_Name, sold[i]) << c->name << " weapon " << i;
+  }
 }
 
 }  // namespace
