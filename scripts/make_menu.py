@@ -359,8 +359,7 @@ def car_screen():
                               "ref_car_image": f"Car_Screen/Car_{i}", "model": f"Model_{i}"}
                              for i, (n, p, _) in enumerate(CARS)],
          "Buy_Popup": "Car_Screen/Buy_Popup", "buy_success": "Buy_Popup/Buy_Success", "buy_fail": "Buy_Popup/Buy_Fail",
-         "Video_Btn": "Car_Screen/Video", "Video_Dialouge": "Coin_Offer", "loadingScreen": "Loading_Screen",
-         "hunt_Notice": "Car_Screen/Hunt_Notice"},
+         "Video_Btn": "Car_Screen/Video", "Video_Dialouge": "Coin_Offer", "loadingScreen": "Loading_Screen"},
     ], [
         # The middle stays open: the car camera's display shows through.
         obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), image([1, 1, 1, 0.85])], [
@@ -385,10 +384,6 @@ def car_screen():
         button("Play", None, rect((1, 0), pos=(-30, 30), size=(300, 110), pivot=(1, 0)), GREEN, clicks("Play"), 56,
                active=False, key="play"),
         popup,
-        # Play in the hunt's garage, until the hunt itself is in the game.
-        dialog("Hunt_Notice", None, None, [
-            button("Hunt_Notice_OK", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Hunt_Notice", "Close")], key="ok")], title_key="hunt_coming", message_key="hunt_coming_msg"),
     ], background=None)
 
 
@@ -916,7 +911,7 @@ def animal_screen():
 def loading_screen():
     return obj("Loading_Screen", [full(), image(BAR),
                                   {"type": "loadingScene", "isGamePlay": False,
-                                   "ref_sceneList": ["Mission1", "Mission2", "Mission3"],
+                                   "ref_sceneList": ["Mission1", "Mission2", "Mission3"], "hunt_Scene": "Hunt",
                                    "ref_Loadig_Bar": "Loading_Screen/Loading_Bar_Frame",
                                    "ref_Image": "Loading_Screen/Loading_Bar",
                                    "ref_loadingBarText": "Loading_Screen/Loading_Text"}], [

@@ -26,6 +26,9 @@ enum Group : int {
 };
 int mask_for(int group);
 
+// The longest substep unless a scene says otherwise (PhysicsSettings).
+constexpr float kDefaultMaxSubstep = 1.f / 120.f;
+
 // Steps a whole number of equal substeps each call: the library's own accumulator would drift
 // and take one substep this call and three the next.
 class StepWorld : public btDiscreteDynamicsWorld {
@@ -41,7 +44,8 @@ class StepWorld : public btDiscreteDynamicsWorld {
 // A ray through the world as btCollisionWorld::rayTest casts it, but meeting boxes with an exact
 // slab test rather than the library's general convex cast, which costs many times more (a
 // projectile's ray each step past crates, walls and the ground). Other shapes go the library's
-// way. The wheels keep the library's cast: their suspension was tuned on it.
+// way. The wheels keep the library's cast unless a scene's PhysicsSettings asks for this one:
+// the missions' cars were tuned, and their drives recorded, on it.
 void ray_test(btCollisionWorld* world, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result);
 
@@ -197,6 +201,9 @@ struct Impl {
   uint32_t next_order = 1;
   long long steps = 0;
   int substeps = 2;
+  int substeps_done = 0;  // of the current step
+  float max_substep = kDefaultMaxSubstep;
+  bool exact_wheel_rays = false;
 
   // Scratch kept between steps so a step allocates nothing once warm.
   struct Found {
@@ -242,6 +249,10 @@ struct Impl {
   Lost drop_pairs_of(ColliderState* cs);
   void collect_dead();
   void prepare() { flush(); sync_moved(); }
+  // Whether the box round a segment meets the box of any collider at all (the broadphase's two
+  // trees hold those of every moving and every static one at their roots): a ray over open sky
+  // or off the edge of the world goes no further.
+  bool may_meet(const btVector3& from, const btVector3& to) const;
   void retrigger(ColliderState* cs);
   void report_lost(Collider& self, const Lost& lost);
 

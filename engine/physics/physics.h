@@ -4,7 +4,8 @@
 //
 // Each step: objects that game code moved are pushed to the simulation (kinematic and static
 // bodies and triggers follow their objects, a moved dynamic body is put where its object now is),
-// the simulation runs in substeps of at most 1/120 s with continuous collision for fast bodies,
+// the simulation runs in substeps of at most 1/120 s (a scene's PhysicsSettings may allow longer
+// ones) with continuous collision for fast bodies,
 // dynamic bodies write their poses back to their objects, then trigger enter/stay/exit and
 // collision enter are reported. Stay comes every step while a pair overlaps (the enter step
 // included); enter and exit once per pair. Reports go to the running components of the collider's
@@ -89,8 +90,15 @@ class PhysicsSystem : public System {
   Vec3 drawn_position(const Object* obj) const;
   // Physics steps taken so far.
   long long step_count() const;
-  // Substeps the simulation takes per physics step (from the 1/120 s limit).
+  // Substeps the simulation takes per physics step (from the longest substep allowed).
   int substeps_for(float dt) const;
+  // The longest substep, 1/120 s unless a scene's PhysicsSettings says otherwise.
+  float max_substep() const;
+  void set_max_substep(float seconds);
+  // Whether vehicles' wheel rays meet boxes by the exact slab test the other rays use, rather
+  // than the library's convex cast (false unless a scene's PhysicsSettings says so).
+  bool exact_wheel_rays() const;
+  void set_exact_wheel_rays(bool exact);
 
   // Builds what was added or changed since the last step (steps and queries do this themselves).
   void flush();

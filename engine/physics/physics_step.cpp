@@ -51,6 +51,7 @@ void Impl::step(float dt) {
     b->posed = true;
   }
   substeps = self->substeps_for(dt);
+  substeps_done = 0;
   static_cast<StepWorld*>(world.get())->step_exact(dt, substeps);
   ++steps;
   // Dynamic bodies carry their objects; the hook stays quiet for them but their children report.

@@ -57,7 +57,7 @@ class Game_Controller : public Singleton<Game_Controller> {
   int active_Car_no = 0;
   int active_weapon_no = 0;
   // The menus lead to a hunt level (the picked animal's, as selected_Level) rather than a
-  // mission's: set by the animal picker, cleared by level selection.
+  // mission's: set by the animal picker's Next, cleared by level selection and the main menu.
   bool is_Hunt = false;
   // A replay file to watch: the level scene loaded next shows it in its replay viewer instead of
   // starting a run (set by the menus' replay list, cleared by the viewer).

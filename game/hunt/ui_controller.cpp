@@ -227,9 +227,9 @@ sc::Object* UI_helpingHand::display() const {
   return ring ? ring->object()->parent() : nullptr;
 }
 
-std::string UI_helpingHand::progress_text(float fill) {
+int UI_helpingHand::progress_percent(float fill) {
   // nearbyint under the default rounding mode sends a half to the even neighbour.
-  return "Bomb Defusing : " + std::to_string(static_cast<long>(std::nearbyint(static_cast<double>(fill) * 100.0))) + " %";
+  return static_cast<int>(std::nearbyint(static_cast<double>(fill) * 100.0));
 }
 
 void UI_helpingHand::update() {
@@ -238,8 +238,9 @@ void UI_helpingHand::update() {
   sc::Object* shown = display();
   if (shown && shown->active_in_hierarchy()) {
     ring->set_fill_amount(add_fill(ring->fill_amount(), loading_value));
-    // The same words in every language (not a themed text).
-    if (sc::Label* l = ref_healing.get()) l->set_text(progress_text(ring->fill_amount()));
+    // The same words in every language (not a themed text), as the display has always said them.
+    if (sc::Label* l = ref_healing.get())
+      l->set_text("Bomb Defusing : " + std::to_string(progress_percent(ring->fill_amount())) + " %");
   }
   if (!isFinished && ring->fill_amount() >= 1) reset_helpingLoader();
 }

@@ -108,10 +108,12 @@ class UI_helpingHand : public sc::Component {
   void show_helpingLoader();
   void reset_helpingLoader();
 
-  // The progress text of a fill: "Bomb Defusing : 50 %" for 0.5 (halves round to even).
-  static std::string progress_text(float fill);
+  // The percentage a fill shows: 50 for 0.5 (halves round to even).
+  static int progress_percent(float fill);
   // The display (the ring's parent), or null.
   sc::Object* display() const;
+
+ private:
 };
 
 void register_ui_controller();

@@ -243,7 +243,6 @@ void register_menus() {
         .field("Video_Btn", &C::Video_Btn)
         .field("Video_Dialouge", &C::Video_Dialouge)
         .field("loadingScreen", &C::loadingScreen)
-        .field("hunt_Notice", &C::hunt_Notice)
         .method("click_Car", &C::click_Car)
         .method("next_button", &C::next_button)
         .method("previous_button", &C::previous_button)

@@ -1,4 +1,5 @@
 #include "engine/audio/audio.h"
+#include "engine/locale/localisation.h"
 #include "engine/ui/controls.h"
 #include "game/audio/sound_controller.h"
 #include "game/core/constants.h"
@@ -270,9 +271,14 @@ TEST_F(HuntDisplayTest, HomeShowsTheLoadingScreen) {
   EXPECT_TRUE(ui_->ref_LoadingScreen->active_self());
 }
 
-// The defusing display: a ring under its display object, and the text.
+// The defusing display: a ring under its display object, and the text in the game's English.
 class DefuseTest : public HuntDisplayTest {
  protected:
+  void SetUp() override {
+    HuntDisplayTest::SetUp();
+    ASSERT_TRUE(sc::localisation().load(std::string(STUNTCAB_CONTENT_DIR) + "/locale"));
+    sc::localisation().set_language("en");
+  }
   UI_helpingHand* hand(float step) {
     sc::Object* holder = make("Combat_HUD", nullptr);
     auto* h = holder->add_component<UI_helpingHand>();
@@ -319,7 +325,17 @@ TEST_F(DefuseTest, AFinishedRingStaysFullUntilReset) {
 }
 
 TEST(DefuseText, RoundsHalvesToEven) {
-  EXPECT_EQ(UI_helpingHand::progress_text(0.5f), "Bomb Defusing : 50 %");
-  EXPECT_EQ(UI_helpingHand::progress_text(0.125f), "Bomb Defusing : 12 %");
-  EXPECT_EQ(UI_helpingHand::progress_text(0.375f), "Bomb Defusing : 38 %");
+  EXPECT_EQ(UI_helpingHand::progress_percent(0.5f), 50);
+  EXPECT_EQ(UI_helpingHand::progress_percent(0.125f), 12);
+  EXPECT_EQ(UI_helpingHand::progress_percent(0.375f), 38);
+}
+
+TEST_F(DefuseTest, TheTextFollowsTheSavedLanguage) {
+  sc::prefs::set_string("setlanguage", "French");
+  UI_helpingHand* h = hand(0.25f);
+  h->isFinished = true;
+  h->show_helpingLoader();
+  frame();
+  EXPECT_EQ(h->ref_healing->text(), "Désamorçage de la bombe : 25 %");
+  sc::localisation().set_language("en");
 }
