@@ -7,7 +7,9 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/controls.h"
 #include "game/audio/sound_controller.h"
+#include "game/core/accessibility.h"
 #include "game/core/game_controller.h"
+#include "game/core/palette.h"
 #include "game/level/level_meta.h"
 #include "game/locale/themed_text.h"
 
@@ -69,8 +71,16 @@ float UIController::health() const {
   return bar ? bar->fill_amount() : 0.f;
 }
 
+sc::Color UIController::shown_color(const sc::Color& c) {
+  // The display's own green, yellow and red, or their places in the colour-blind-safe palette.
+  if (!safe_palette()) return c;
+  if (c == kGreen) return health_color(1, true);
+  if (c == kYellow) return health_color(0.4f, true);
+  return health_color(0, true);
+}
+
 void UIController::color_bar(const sc::Color& c) {
-  if (sc::Image* bar = ref_HealthBar.get()) bar->color = c;
+  if (sc::Image* bar = ref_HealthBar.get()) bar->color = shown_color(c);
 }
 
 void UIController::show_panel(size_t i, bool on) {
@@ -94,8 +104,8 @@ void UIController::damage_HealthBAR(float damge) {
   bar->set_fill_amount(add_fill(bar->fill_amount(), -static_cast<double>(damge) / 100.0));
   show(ref_damgaeFader, true);
   const float fill = bar->fill_amount();
-  if (fill > 0.4f && fill < 0.7f) bar->color = kYellow;
-  if (fill < 0.4f) bar->color = kRed;
+  if (fill > 0.4f && fill < 0.7f) bar->color = shown_color(kYellow);
+  if (fill < 0.4f) bar->color = shown_color(kRed);
   if (fill <= 0) GameFailed();
 }
 

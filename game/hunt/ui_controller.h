@@ -45,6 +45,8 @@ class UIController : public sc::Component {
   static constexpr sc::Color kGreen{0, 1, 0, 1};
   static constexpr sc::Color kYellow{1, 1, 0, 1};
   static constexpr sc::Color kRed{1, 0, 0, 1};
+  // A colour of the bar as it is drawn: itself, or its place in the colour-blind-safe palette.
+  static sc::Color shown_color(const sc::Color& c);
 
   void awake() override;
   void start() override;

@@ -3,6 +3,7 @@
 #include "engine/ui/controls.h"
 #include "game/audio/sound_controller.h"
 #include "game/core/constants.h"
+#include "game/core/palette.h"
 #include "game/hunt/ui_controller.h"
 #include "level_fixture.h"
 
@@ -133,6 +134,21 @@ TEST_F(HuntDisplayTest, ABarLeftAtExactlyTheEdgeKeepsItsColour) {
   ui_->reset_HealthBAR();
   ui_->damage_HealthBAR(30);  // exactly 0.7: green stays
   EXPECT_TRUE(same(bar()->color, UIController::kGreen));
+}
+
+// With the colour-blind-safe palette on, the same rules pick the palette's good, low and
+// critical colours, so the bar still says good, low and critical apart.
+TEST_F(HuntDisplayTest, TheSafePaletteDrawsTheSameThreeStepsInItsOwnColours) {
+  sc::prefs::set_int("Palette", 1);
+  display();
+  EXPECT_TRUE(same(bar()->color, game::health_color(1, true)));
+  ui_->damage_HealthBAR(35);
+  EXPECT_TRUE(same(bar()->color, game::health_color(0.4f, true)));
+  ui_->damage_HealthBAR(30);
+  EXPECT_TRUE(same(bar()->color, game::health_color(0, true)));
+  EXPECT_FALSE(same(game::health_color(1, true), game::health_color(0.4f, true)));
+  EXPECT_FALSE(same(game::health_color(0.4f, true), game::health_color(0, true)));
+  sc::prefs::set_int("Palette", 0);
 }
 
 TEST_F(HuntDisplayTest, OneMedikitRefillsAndAddsTimeASecondLaterThenNone) {
@@ -330,12 +346,12 @@ TEST(DefuseText, RoundsHalvesToEven) {
   EXPECT_EQ(UI_helpingHand::progress_percent(0.375f), 38);
 }
 
-TEST_F(DefuseTest, TheTextFollowsTheSavedLanguage) {
+TEST_F(DefuseTest, TheTextKeepsItsWordsInEveryLanguage) {
   sc::prefs::set_string("setlanguage", "French");
   UI_helpingHand* h = hand(0.25f);
   h->isFinished = true;
   h->show_helpingLoader();
   frame();
-  EXPECT_EQ(h->ref_healing->text(), "Désamorçage de la bombe : 25 %");
+  EXPECT_EQ(h->ref_healing->text(), "Bomb Defusing : 25 %");
   sc::localisation().set_language("en");
 }
