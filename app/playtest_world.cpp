@@ -295,6 +295,11 @@ playtest::Refusal PlaytestWorld::aim(playtest::ObjectId id) {
   return std::nullopt;
 }
 
+void PlaytestWorld::move_pointer(float x, float y) {
+  sc::Input& in = sc::world().input();
+  in.pointer_event(sc::Input::PointerAction::kMove, sc::Vec2(x * in.window_size.x, y * in.window_size.y));
+}
+
 std::string PlaytestWorld::screenshot(std::string_view file) {
   if (sc::DesktopSystem* d = app_.desktop()) {
     if (d->screenshot(std::string(file))) return "screenshot " + std::string(file);
