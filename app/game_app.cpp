@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/content_dir.h"
+#include "app/monkey.h"
 #include "app/playtest/runner.h"
 #include "app/playtest_world.h"
 #include "engine/audio/audio.h"
@@ -57,7 +58,8 @@ void register_all_components() {
 }
 
 GameApp::GameApp(const Options& options)
-    : options_(options), data_dir_(options.data_dir, options.script.has_value() && !options.data_dir) {
+    : options_(options),
+      data_dir_(options.data_dir, (options.script.has_value() || options.monkey.has_value()) && !options.data_dir) {
   if (!data_dir_.error().empty()) {
     error_ = data_dir_.error();
     return;
@@ -70,8 +72,9 @@ GameApp::GameApp(const Options& options)
   sc::set_material_dir(content);
   settings_ = std::make_unique<sc::Settings>();
   settings_->load(content + "/settings.json", data_dir_.path() + "/settings.json");
-  if (options_.script) {
-    // Playtests: no rewarded video is answered and no page is opened unless the script says so.
+  if (options_.script || options_.monkey) {
+    // Playtests and soaks: no rewarded video is answered and no page is opened unless a script
+    // says so.
     settings_->set("host.rewarded_video", "none");
     settings_->set("host.open_pages", "false");
   }
@@ -180,6 +183,8 @@ int GameApp::run() {
   }
   return 0;
 }
+
+int GameApp::run_monkey(double seconds) { return app::run_monkey(*this, seconds, options_.seed, std::cout); }
 
 int GameApp::run_script(const std::string& text) {
   PlaytestWorld pw(*this);

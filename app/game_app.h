@@ -35,10 +35,14 @@ class GameApp {
   int run();
   // Runs a playtest script (text) and returns its exit status.
   int run_script(const std::string& text);
+  // Plays at random for `seconds` (see app/monkey.h) and returns the exit status.
+  int run_monkey(double seconds);
 
   // One frame of `dt` unscaled seconds.
   void step(double dt);
   bool quit_requested() const { return quit_; }
+  // Forgets a request to quit (the monkey plays on).
+  void cancel_quit() { quit_ = false; }
   bool headless() const { return options_.headless; }
 
   sc::World& world() { return *world_; }

@@ -60,10 +60,12 @@ int main(int argc, char** argv) {
     }
     sc::log::set_quiet(true);
   }
+  if (options->monkey) sc::log::set_quiet(true);
   app::GameApp game(*options);
   if (!game.error().empty()) {
     std::fprintf(stderr, "stuntcab: %s\n", game.error().c_str());
     return 2;
   }
+  if (options->monkey) return game.run_monkey(*options->monkey);
   return options->script ? game.run_script(script) : game.run();
 }

@@ -15,6 +15,9 @@ const char* const kUsage =
     "                     without it uses a fresh directory removed at exit)\n"
     "  --seed N           seed of the game's random numbers (default 1)\n"
     "  --size WxH         the window's size in pixels (default 1280x720)\n"
+    "  --monkey SECONDS   play at random, headless, for SECONDS of wall-clock time (a soak\n"
+    "                     test: presses buttons, drives, taps keys, loads scenes; reports\n"
+    "                     memory every minute; a fresh data directory unless --data-dir)\n"
     "  --check-content    check every scene and prefab file and report the errors\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
@@ -58,6 +61,17 @@ std::optional<Options> parse_options(int argc, char** argv, std::string* error) 
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--monkey") {
+      auto v = value("a number of seconds");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      double s = std::strtod(v->c_str(), &end);
+      if (v->empty() || *end || !(s > 0) || s > 1e7) {
+        *error = "--monkey needs a number of seconds above 0, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.monkey = s;
+      o.headless = true;
     } else if (a == "--check-content") {
       o.check_content = true;
     } else if (a == "--help" || a == "-h") {

@@ -9,6 +9,7 @@ namespace app {
 struct Options {
   bool headless = false;
   std::optional<std::string> script;  // a file, or "-" for standard input
+  std::optional<double> monkey;       // seconds of a random soak run
   std::optional<std::string> data_dir;
   uint32_t seed = 1;
   bool check_content = false;

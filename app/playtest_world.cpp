@@ -257,7 +257,7 @@ void PlaytestWorld::clock_advance(double seconds) { app_.clock().advance(seconds
 
 long long PlaytestWorld::request_count(std::string_view method) const {
   // The desktop's open-link operation is counted beside the host's requests.
-  if (method == kOpenLink) return static_cast<long long>(app_.links().opened().size());
+  if (method == kOpenLink) return app_.links().count();
   return app_.host().count(std::string(method));
 }
 long long PlaytestWorld::sound_count(std::string_view clip) const {
@@ -293,6 +293,11 @@ playtest::Refusal PlaytestWorld::aim(playtest::ObjectId id) {
   if (!gun) return "there is no gun to aim: no hunt level is loaded";
   gun->aim_at(target);
   return std::nullopt;
+}
+
+void PlaytestWorld::move_pointer(float x, float y) {
+  sc::Input& in = sc::world().input();
+  in.pointer_event(sc::Input::PointerAction::kMove, sc::Vec2(x * in.window_size.x, y * in.window_size.y));
 }
 
 std::string PlaytestWorld::screenshot(std::string_view file) {

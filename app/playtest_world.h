@@ -52,6 +52,7 @@ class PlaytestWorld : public playtest::World {
   playtest::Refusal hold(playtest::ObjectId id) override;
   playtest::Refusal release(playtest::ObjectId id) override;
   playtest::Refusal aim(playtest::ObjectId id) override;
+  void move_pointer(float x, float y) override;
 
  private:
   sc::Object* object(playtest::ObjectId id) const;

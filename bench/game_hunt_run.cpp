@@ -19,6 +19,7 @@
 #include "engine/combat/projectiles.h"
 #include "engine/core/world.h"
 #include "engine/locale/localisation.h"
+#include "engine/nav/navmesh.h"
 #include "engine/physics/physics.h"
 #include "engine/store/prefs.h"
 #include "engine/store/store.h"
@@ -176,6 +177,21 @@ void BM_HuntUnderFire(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HuntUnderFire)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Building the field's navigation mesh, as the hunt does the first time it steps.
+void BM_FieldMeshBuild(benchmark::State& state) {
+  bench::HeadlessGame g("hunt");
+  load_level(g);
+  sc::Object* o = g.world->find_path("Hunt_NavMesh");
+  auto* mesh = o ? o->get_component<sc::NavMesh>() : nullptr;
+  if (!mesh) {
+    state.SkipWithError("the Hunt scene has no Hunt_NavMesh");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(mesh->build());
+  state.counters["polygons"] = mesh->polygon_count();
+}
+BENCHMARK(BM_FieldMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Allocations of a shot: the same frames with and without bullets fired (the level's own work
 // allocates a little in both), the difference divided by the shots.

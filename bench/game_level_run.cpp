@@ -6,8 +6,11 @@
 // and with ten times as many.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +37,25 @@
 #include "engine/nav/navmesh.h"
 #include "engine/nav/path.h"
 
+
+// Every allocation of the program is counted, so a benchmark can show how many a frame makes.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // our new is malloc, our delete free
+#endif
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -140,6 +162,47 @@ void BM_Mission1Level3(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Mission1Level3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Allocations in frames of the same level: the car under way after the countdown, no scene
+// change. The target is none in a steady frame; the frames that allocate are counted apart
+// (a pick-up destroyed, a trigger entered for the first time).
+void BM_Mission1Level3_Allocations(benchmark::State& state) {
+  bench::HeadlessGame g("level_alloc");
+  long long counted = 0, frames = 0, allocating = 0;
+  for (auto _ : state) {
+    sc::time::set_scale(1);
+    game::Game_Controller::Instance()->selected_Level = 3;
+    game::Game_Controller::Instance()->active_Car_no = 0;
+    g.world->load_scene_now("Mission1");
+    g.world->frame(1.0 / 60);
+    sc::Object* level = g.world->find_path("Level_3");
+    sc::Object* car = g.world->find_path("Car_0");
+    if (!level || !car) {
+      state.SkipWithError("Mission1 has no Level_3 or Car_0");
+      break;
+    }
+    Driver driver(level);
+    // Past the countdown, and long enough for every list and cache to have grown to its size.
+    for (int i = 0; i < 10 * 60 && sc::time::scale() > 0; ++i) {
+      driver.drive(car, g.world->input());
+      g.world->frame(1.0 / 60);
+    }
+    int n = 0;
+    for (; n < 5 * 60 && sc::time::scale() > 0; ++n) {
+      driver.drive(car, g.world->input());
+      const long long before = g_allocations.load();
+      g.world->frame(1.0 / 60);
+      const long long made = g_allocations.load() - before;
+      counted += made;
+      allocating += made > 0;
+    }
+    frames += n;
+  }
+  state.counters["allocations_per_frame"] = static_cast<double>(counted) / std::max<long long>(frames, 1);
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["frames_allocating"] = static_cast<double>(allocating);
+}
+BENCHMARK(BM_Mission1Level3_Allocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Mission2 level 1 with the car driven round the town's inner ring of roads (laps of the four
 // crossings at two blocks from the middle), its tank kept full so the run lasts two minutes.

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cars  # noqa: E402
 import skin  # noqa: E402
 import make_levels as ml  # noqa: E402
+import make_menu  # noqa: E402
 from make_levels import obj, mesh, box_col, label, button, ui_rect  # noqa: E402
 
 CONTENT = ml.CONTENT
@@ -58,22 +59,38 @@ LEVELS = [
     dict(target="dino", count=1, others=[("zebra", 2)], time=200, hints=["facethefear", "beawareofattackinganimals"]),
 ]
 
-# The roof gun's weapons, by weapon index (the store's weapon positions, total_Guns 5).
-WEAPONS = [
-    dict(Weapon_Name="Pistol", fire_Interval=0.35, damage=22, pellets=1, spread=0.6, magazine=12, ammunition=60,
-         reload_Time=1.2, speed=320, impulse=3, lifetime=2, fire_Clip="gun_shot"),
-    dict(Weapon_Name="Rifle", fire_Interval=0.12, damage=14, pellets=1, spread=1.2, magazine=30, ammunition=150,
-         reload_Time=1.8, speed=420, impulse=3, lifetime=2, fire_Clip="gun_shot"),
-    dict(Weapon_Name="Shotgun", fire_Interval=0.8, damage=9, pellets=8, spread=5, magazine=6, ammunition=36,
-         reload_Time=2.2, speed=280, impulse=2, lifetime=1, fire_Clip="gun_heavy"),
-    dict(Weapon_Name="Sniper", fire_Interval=1.3, damage=110, pellets=1, spread=0, magazine=5, ammunition=25,
-         reload_Time=2.5, speed=700, impulse=8, lifetime=2, fire_Clip="gun_heavy"),
-    dict(Weapon_Name="Rocket", fire_Interval=1.5, damage=60, pellets=1, spread=0, magazine=1, ammunition=8,
-         reload_Time=1.5, speed=45, impulse=20, missile=True, blast_Radius=5, blast_Damage=160, blast_Impulse=2500,
-         turn_Rate=90, lifetime=4, fire_Clip="missile_launch"),
-]
+# The roof gun's weapons by the item store's name of each; the gun lists them in the store's
+# order (make_menu.WEAPONS), so a weapon index means the same weapon in the store, on the weapons
+# screen ("WeaponsId") and on the hunt (total_Guns 5).
+WEAPON_STATS = {
+    "Pistol": dict(fire_Interval=0.35, damage=22, pellets=1, spread=0.6, magazine=12, ammunition=60,
+                   reload_Time=1.2, speed=320, impulse=3, lifetime=2, fire_Clip="gun_shot"),
+    "Shotgun": dict(fire_Interval=0.8, damage=9, pellets=8, spread=5, magazine=6, ammunition=36,
+                    reload_Time=2.2, speed=280, impulse=2, lifetime=1, fire_Clip="gun_heavy"),
+    "Rifle": dict(fire_Interval=0.12, damage=14, pellets=1, spread=1.2, magazine=30, ammunition=150,
+                  reload_Time=1.8, speed=420, impulse=3, lifetime=2, fire_Clip="gun_shot"),
+    "Sniper": dict(fire_Interval=1.3, damage=110, pellets=1, spread=0, magazine=5, ammunition=25,
+                   reload_Time=2.5, speed=700, impulse=8, lifetime=2, fire_Clip="gun_heavy"),
+    "Rocket_Launcher": dict(fire_Interval=1.5, damage=60, pellets=1, spread=0, magazine=1, ammunition=8,
+                            reload_Time=1.5, speed=45, impulse=20, missile=True, blast_Radius=5, blast_Damage=160,
+                            blast_Impulse=2500, turn_Rate=90, lifetime=4, fire_Clip="missile_launch"),
+}
+
+
+def weapons():
+    """The gun's weapon list, in the store's order."""
+    out = []
+    for key, _, _, _ in make_menu.WEAPONS:
+        if key not in WEAPON_STATS:
+            raise SystemExit(f"{BY}: the store sells \"{key}\", which the hunt's WEAPON_STATS does not arm")
+        out.append(dict(Weapon_Name=key, **WEAPON_STATS[key]))
+    return out
+
 
 START = (0.0, 0.6, -70.0)
+# The middles of the groves of trees among the animals (each with a rock), clear of the start.
+GROVES = [(-38, -32), (34, -36), (-14, 6), (22, 12), (-62, 18), (66, -8), (0, 42)]
+OBSTACLES = []  # (x, z, reach) of every tree and rock, filled as the field is made
 ARENA = 150  # the fence stands this far from the middle on every side
 POND = dict(at=(55.0, 0.06, 35.0), size=(30.0, 22.0))
 
@@ -140,15 +157,23 @@ def animal_prefab(s):
         parts.append(obj("Tail", pos=[0, body_y, -l / 2 - tail[1] / 2], scale=[tail[0], tail[0], tail[1]], comps=[mesh("box", col)]))
     height = neck_top + head * 0.5
     hunt = {"type": "Hunt_Animal", "species": name, "carnivore": s["carn"], "angry_When_Hit": s["angry"],
-            "walk_Speed": s["walk"], "run_Speed": s["run"], "roam_Radius": 18, "sight_Range": s["sight"],
+            "walk_Speed": s["walk"], "run_Speed": s["run"], "roam_Radius": 18,
             "give_Up_Range": max(2 * s["sight"], 80), "attack_Range": 0.8, "attack_Damage": s["bite"],
             "attack_Interval": 1.2, "flee_Time": 6, "ref_legs": [f"./Leg_{k}" for k in range(4)],
             "attack_Clip": "animal_roar", "hurt_Clip": "animal_hurt", "death_Clip": "animal_down"}
+    if s["carn"]:
+        # Its sight: a trigger round it that starts the chase when the car comes in.
+        parts.append(obj("Sight", comps=[{"type": "SphereCollider", "radius": s["sight"], "is_trigger": True},
+                                         {"type": "Enemy_Near_Trigger"}]))
     return obj(f"Animal_{name}", tag="Animal", comps=[
         {"type": "Rigidbody", "mass": s["mass"], "is_kinematic": True, "angular_drag": 0.5, "drag": 0.2},
         box_col([w, height, l], center=[0, height / 2, 0]),
         {"type": "Damageable", "hit_points": s["hp"]},
-        {"type": "Animal_Walker", "turn_Speed": 160},
+        # Walked over the field's navigation mesh, round trees, rocks and the other animals.
+        {"type": "NavAgent", "speed": s["walk"], "acceleration": 25, "radius": r3(((w + l) / 4,))[0],
+         "height": r3((height,))[0], "turn_speed": 240, "avoidance_quality": 1},
+        {"type": "Animal_Enemy_Handler"},
+        {"type": "Animal_Navigator"},
         hunt,
         {"type": "AudioSource", "volume": 0.8},
     ], children=parts)
@@ -188,27 +213,50 @@ def field(rng):
     for k, (wx, wz, sx, sz) in enumerate([(0, ARENA, 2 * ARENA, 1), (0, -ARENA, 2 * ARENA, 1),
                                           (ARENA, 0, 1, 2 * ARENA), (-ARENA, 0, 1, 2 * ARENA)]):
         out.append(obj(f"Fence_{k}", pos=[wx, 1.2, wz], scale=[sx, 2.4, sz], comps=[mesh("box", [0.45, 0.32, 0.2, 1]), box_col()]))
-    # Trees and rocks stand round the edge of the hunting ground, clear of where the animals roam.
+    # Groves and rocks among the animals, which walk round them; more trees round the edge.
     k = 0
-    while k < 36:
+    for gx, gz in GROVES:
+        for _ in range(rng.randint(3, 5)):
+            x, z = gx + rng.uniform(-7, 7), gz + rng.uniform(-7, 7)
+            out.append(tree(k, x, z, rng.uniform(5, 9)))
+            k += 1
+        s = rng.uniform(1.5, 3.0)
+        x, z = gx + rng.uniform(-9, 9), gz + rng.uniform(-9, 9)
+        out.append(rock(f"Rock_Grove_{len(OBSTACLES)}", x, z, s, rng.uniform(0, 90)))
+    edge = 0
+    while edge < 36:
         x, z = rng.uniform(-ARENA + 8, ARENA - 8), rng.uniform(-ARENA + 8, ARENA - 8)
         if abs(x) < 90 and -100 < z < 100:
             continue
-        hgt = rng.uniform(5, 9)
-        out.append(obj(f"Tree_{k}", pos=[x, 0, z], comps=[box_col([0.8, hgt, 0.8], center=[0, hgt / 2, 0])], children=[
-            obj("Trunk", pos=[0, hgt * 0.35, 0], scale=[0.6, hgt * 0.7, 0.6], comps=[mesh("cylinder", [0.4, 0.27, 0.15, 1])]),
-            obj("Crown", pos=[0, hgt * 0.8, 0], scale=[hgt * 0.55, hgt * 0.5, hgt * 0.55], comps=[mesh("sphere", [0.2, 0.45, 0.18, 1])])]))
+        out.append(tree(k, x, z, rng.uniform(5, 9)))
         k += 1
+        edge += 1
     for k in range(10):
         x, z = rng.uniform(-ARENA + 10, ARENA - 10), rng.choice([rng.uniform(100, ARENA - 10), rng.uniform(-ARENA + 10, -100)])
-        s = rng.uniform(1.5, 3.5)
-        out.append(obj(f"Rock_{k}", pos=[x, s * 0.4, z], rot=[0, rng.uniform(0, 90), 0], scale=[s, s * 0.8, s * 1.2],
-                       comps=[mesh("box", [0.5, 0.5, 0.48, 1]), box_col()]))
+        out.append(rock(f"Rock_{k}", x, z, rng.uniform(1.5, 3.5), rng.uniform(0, 90)))
     (px, py, pz), (sx, sz) = POND["at"], POND["size"]
     out.append(obj("Pond", pos=[px, py, pz], comps=[{"type": "WaterSurface", "size": [sx, sz]}], children=[
         obj("Pond_Water", scale=[sx / 10, 1, sz / 10], comps=[mesh("plane", [0.2, 0.45, 0.75, 0.85])]),
         obj("Pond_Shore", pos=[0, -0.03, 0], scale=[sx / 10 + 0.3, 1, sz / 10 + 0.3], comps=[mesh("plane", [0.55, 0.48, 0.3, 1])])]))
+    # Where the animals can walk: the whole field inside the fence, kept 1.2 m from trees, rocks and
+    # the fence, so that even the big animals' bodies keep clear of them.
+    out.append(obj("Hunt_NavMesh", comps=[{"type": "NavMesh", "center": [0, 0, 0], "size": [2 * ARENA, 20, 2 * ARENA],
+                                           "cell_size": 1, "cell_height": 0.2, "agent_radius": 1.2,
+                                           "agent_height": 2, "max_climb": 0.5, "max_agents": 32, "watershed": True, "step_interval": 2}]))
     return obj("Hunting_Ground", children=out)
+
+
+def tree(k, x, z, hgt):
+    OBSTACLES.append((x, z, 1.0))
+    return obj(f"Tree_{k}", pos=[x, 0, z], comps=[box_col([0.8, hgt, 0.8], center=[0, hgt / 2, 0])], children=[
+        obj("Trunk", pos=[0, hgt * 0.35, 0], scale=[0.6, hgt * 0.7, 0.6], comps=[mesh("cylinder", [0.4, 0.27, 0.15, 1])]),
+        obj("Crown", pos=[0, hgt * 0.8, 0], scale=[hgt * 0.55, hgt * 0.5, hgt * 0.55], comps=[mesh("sphere", [0.2, 0.45, 0.18, 1])])])
+
+
+def rock(name, x, z, s, yaw):
+    OBSTACLES.append((x, z, s))
+    return obj(name, pos=[x, s * 0.4, z], rot=[0, yaw, 0], scale=[s, s * 0.8, s * 1.2],
+               comps=[mesh("box", [0.5, 0.5, 0.48, 1]), box_col()])
 
 
 def spot(rng, near, far, used):
@@ -220,6 +268,8 @@ def spot(rng, near, far, used):
         x, z = START[0] + math.sin(a) * d, START[2] + math.cos(a) * d
         (px, _, pz), (sx, sz) = POND["at"], POND["size"]
         if abs(x - px) < sx / 2 + 6 and abs(z - pz) < sz / 2 + 6:
+            continue
+        if any(math.hypot(x - u, z - v) < r + 5 for u, v, r in OBSTACLES):
             continue
         if all(math.hypot(x - u, z - v) > 9 for u, v in used):
             used.append((x, z))
@@ -263,7 +313,7 @@ def level(n, spec, rng):
 def roof_gun(i):
     l = cars.SHAPES[i]["size"][2]
     roof = cars.cabin(i)[1] + 0.02  # on the cabin's roof
-    gun = {"type": "Roof_Gun", "weapons": WEAPONS, "ref_turret": "./Turret", "ref_barrel": "./Turret/Barrel_Pivot",
+    gun = {"type": "Roof_Gun", "weapons": weapons(), "ref_turret": "./Turret", "ref_barrel": "./Turret/Barrel_Pivot",
            "ref_muzzle": "./Turret/Barrel_Pivot/Muzzle", "ref_camera": "Main Camera", "ref_ui": "Combat_HUD",
            "ref_projectiles": "Projectiles", "empty_Clip": "gun_empty"}
     return obj("Roof_Gun", pos=[0, roof, -0.1 * l], comps=[gun, {"type": "AudioSource", "volume": 0.7}], children=[
@@ -308,10 +358,10 @@ def hud_call(method, arg=None):
 
 
 def panel(name, title_key, color, buttons, lines=()):
-    """A result or pause panel on the levels' dialog panel: its title and buttons are themed by
-    their keys; `lines` are labels set from code (kills, bullets)."""
-    extra = [label(lname, [0.5, 0.5], [0, 10 + 60 * (len(lines) - 1 - k)], [700, 56], text, 38, (1, 0.9, 0.5, 1))
-             for k, (lname, text) in enumerate(lines)]
+    """A result or pause panel on the levels' dialog panel: its title and buttons themed by their
+    identifiers; its lines are filled by the hunt's rules."""
+    extra = [label(lname, [0.5, 0.5], [0, 10 + 60 * (len(lines) - 1 - k)], [700, 56], "", 38, (1, 0.9, 0.5, 1), fit=True)
+             for k, lname in enumerate(lines)]
     # The result panels hold the game still behind them, as the missions' dialogs do.
     comps = [] if name == "Pause_Panel" else [{"type": "LevelFailedPanel"}]
     return ml.dialog(name, title_key, buttons, color, extra,
@@ -334,10 +384,10 @@ def hud():
     tl, tr, tc, bl, br, c = [0, 1], [1, 1], [0.5, 1], [0, 0], [1, 0], [0.5, 0.5]
     dark = (0.05, 0.06, 0.09, 0.6)
 
-    def round_button(name, anchor, pos, size, text, calls, color, font=30, key=None, which=None):
+    def round_button(name, anchor, pos, size, key, calls, color, font=30, text=None, which=None):
         return button(name, anchor, pos, size, text, calls, color, key=key, font=font, which=which)
 
-    fire = round_button("Fire", br, [-120, 330], [170, 170], None, [], (0.9, 0.2, 0.15, 0.85), 34, key="fire")
+    fire = round_button("Fire", br, [-120, 330], [170, 170], "fire", [], (0.9, 0.2, 0.15, 0.85), 34)
     fire["components"][2]["on_down"] = [hud_call("firePressed")]
     fire["components"][2]["on_up"] = [hud_call("fireReleased")]
     anim_cash = {"type": "Animator", "states": [{"name": "cash_Anim_1", "length": 0.9, "tracks": [
@@ -347,21 +397,21 @@ def hud():
         ml.gauge_frame("Health_Frame", tl, [210, -40], [300, 32], "HealthBar", (0, 1, 0, 1), "health", "health"),
         ml.cash_panel(tl, [175, -96]),
         label("Anim_Cash", c, [0, 120], [300, 80], "", 48, (1, 0.85, 0.2, 1), active=False, extra=[anim_cash]),
-        ml.hud_panel("Kills_Panel", tl, [195, -150], [330, 40], [label("Kills_Text", [0.5, 0.5], [0, 0], [320, 40], "", 24)]),
+        ml.hud_panel("Kills_Panel", tl, [195, -150], [330, 40], [label("Kills_Text", [0.5, 0.5], [0, 0], [320, 40], "", 24,
+                                                                      fit=True)]),
         ml.hud_panel("Time_Panel", tc, [0, -54], [250, 96], [ml.icon("Time_Icon", [0, 0.5], [34, -10], [40, 40], "clock")]),
-        label("Time_Caption", tc, [14, -26], [200, 32], "", 22, (1, 1, 1, 0.85)),
+        label("Time_Caption", tc, [14, -26], [200, 32], None, 22, (1, 1, 1, 0.85), key="remainingtime"),
         label("Remaining_Time", tc, [18, -70], [180, 56], "", 48),
         ml.hud_panel("Ammo_Panel", br, [-120, 440], [190, 50]),
         label("Ammo_Text", br, [-120, 440], [190, 44], "", 34, (1, 0.95, 0.7, 1)),
         fire,
-        round_button("Jump", br, [-320, 300], [120, 90], None, [hud_call("jump")], (0.6, 0.8, 1, 0.85), 26, key="jump"),
-        round_button("Zoom", br, [-320, 410], [120, 80], None, [hud_call("zoom")], (0.6, 0.8, 1, 0.85), 26, key="zoom"),
-        round_button("ChangeMode", br, [-120, 520], [170, 70], None, [hud_call("weaponChange")], (1, 0.8, 0.3, 0.9), 26,
-                     key="weapon_change"),
-        round_button("Medikit", bl, [100, 380], [160, 80], None, [hud_call("consume_Health")], (0.3, 0.85, 0.4, 0.9), 22,
-                     key="use_medikit", which="health"),
+        round_button("Jump", br, [-320, 300], [120, 90], "jump", [hud_call("jump")], (0.6, 0.8, 1, 0.85), 26),
+        round_button("Zoom", br, [-320, 410], [120, 80], "zoom", [hud_call("zoom")], (0.6, 0.8, 1, 0.85), 26),
+        round_button("ChangeMode", br, [-120, 520], [170, 70], "weapons", [hud_call("weaponChange")], (1, 0.8, 0.3, 0.9), 26),
+        round_button("Medikit", bl, [100, 380], [160, 80], "medikit", [hud_call("consume_Health")], (0.3, 0.85, 0.4, 0.9), 22,
+                     which="health"),
         ml.hud_panel("Medikit_Panel", bl, [100, 446], [90, 44], [ml.icon("Medikit_Icon", [0, 0.5], [20, 0], [30, 30], "health")]),
-        label("Medikit_Text", bl, [112, 446], [60, 40], None, 30, value=1),
+        label("Medikit_Text", bl, [112, 446], [60, 40], "1", 30),
         button("Pause", tr, [-52, -46], [80, 80], "", [hud_call("ButtonClicked", "Pause")], (0.95, 0.55, 0.1, 1), which="pause"),
         crosshair(),
         # Left of the middle, clear of the Jump and Zoom buttons.
@@ -374,15 +424,15 @@ def hud():
                 obj("Defuse_Ring", comps=[ui_rect([0.5, 0.5], [0, 25], [150, 150]),
                                           {"type": "Image", "color": [1, 0.55, 0.1, 1], "fill_method": 3, "fill_amount": 0,
                                            "raycast_target": False}]),
-                label("Defuse_Text", [0.5, 0], [0, 30], [400, 44], "", 30)]),
+                label("Defuse_Text", [0.5, 0], [0, 30], [400, 44], "", 30, fit=True)]),
         obj("Pain_Flash", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                {"type": "Image", "color": [0.9, 0.05, 0.05, 0.3], "raycast_target": False},
                                                {"type": "Hunt_Flash", "seconds": 0.25}]),
         panel("Pause_Panel", "gpaused", (0, 0, 0, 0.6), [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")]),
         panel("Complete_Panel", "gcompleted", (0.05, 0.2, 0.05, 0.75), [("Next", "next"), ("Restart", "restart"), ("Home", "home")],
-              [("Complete_Kills", ""), ("Complete_Bullets", "")]),
+              ["Complete_Kills", "Complete_Bullets"]),
         panel("Failed_Panel", "gfailed", (0.25, 0.02, 0.02, 0.75), [("Restart", "restart"), ("Home", "home")],
-              [("Failed_Kills", ""), ("Failed_Bullets", "")]),
+              ["Failed_Kills", "Failed_Bullets"]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                     {"type": "Image", "sprite": "ui_background",
                                                      "color": [0.55, 0.6, 0.75, 1]},
@@ -411,11 +461,14 @@ def scene(rng):
     cars = [f"Car_{i}" for i in range(len(ml.CARS))]
     levels = [level(n, spec, rng) for n, spec in enumerate(LEVELS, start=1)]
     controller = {"type": "Hunt_Controller", "ref_UIController": "Combat_HUD", "ref_Scene_Organiser": "Scene_Organiser",
-                  "ref_time_Caption": "Combat_HUD/Time_Caption", "ref_kills_Text": "Combat_HUD/Kills_Text",
+"ref_kills_Text": "Combat_HUD/Kills_Text",
                   "ref_hint_Text": "Combat_HUD/Hint_Text", "ref_complete_Kills": "Complete_Panel/Complete_Kills",
                   "ref_complete_Bullets": "Complete_Panel/Complete_Bullets", "ref_failed_Kills": "Failed_Panel/Failed_Kills",
                   "ref_failed_Bullets": "Failed_Panel/Failed_Bullets"}
     objs = [
+        # Flat open ground: whole 1/60 s physics steps and exact wheel rays do here (no thin ramps
+        # to keep a fast car from passing through), at about half the cost of the missions' way.
+        obj("Physics_Settings", comps=[{"type": "PhysicsSettings", "max_substep": 1 / 60, "exact_wheel_rays": True}]),
         obj("Directional Light", rot=[50, -30, 0], comps=[{"type": "Light", "light_type": 0, "intensity": 1.1, "shadows": True}]),
         obj("Main Camera", pos=[0, 8, START[2] - 10], comps=[{"type": "Camera", "far": 900},
                                                             {"type": "Vehicle_Camera", "cars": cars, "distance": 10, "height": 4.5,

@@ -1012,16 +1012,22 @@ def icon(name, anchor, pos, size, which, color=(1, 1, 1, 1)):
     return obj(name, comps=[ui_rect(anchor, pos, size), skin.icon(which, color)])
 
 
-def gauge(name, anchor, pos, size, color, active=None, children=None, fill=1.0):
-    """A gauge's fill: the skin's rounded bar, cut from the left by its fill amount."""
-    return obj(name, active=active, comps=[ui_rect(anchor, pos, size), skin.bar_fill(color, fill)], children=children)
+def gauge(name, anchor, pos, size, color, active=None, children=None, fill=1.0, meaning=None):
+    """A gauge's fill: the skin's rounded bar, cut from the left by its fill amount. With `meaning`
+    ("fuel", "parking", "multiplier", "health") its colour follows the saved palette (the colour
+    given is what the scene file shows)."""
+    comps = [ui_rect(anchor, pos, size), skin.bar_fill(color, fill)]
+    if meaning:
+        comps.append({"type": "Palette_Color", "meaning": meaning})
+    return obj(name, active=active, comps=comps, children=children)
 
 
-def gauge_frame(name, anchor, pos, size, gauge_name, color, key, which, caption_color=(1, 1, 1, 0.9), fill=1.0):
+def gauge_frame(name, anchor, pos, size, gauge_name, color, key, which, caption_color=(1, 1, 1, 0.9), fill=1.0,
+                meaning=None):
     """A gauge in its groove with an icon at its left and a small themed caption over it."""
     w, h = size
     return obj(name, comps=[ui_rect(anchor, pos, size), skin.bar_back()], children=[
-        gauge(gauge_name, [0.5, 0.5], [0, 0], [w - 8, h - 8], color, fill=fill),
+        gauge(gauge_name, [0.5, 0.5], [0, 0], [w - 8, h - 8], color, fill=fill, meaning=meaning),
         label(name.replace("_Frame", "") + "_Label", [0.5, 0.5], [0, 1], [w - 8, h], None, 18, caption_color, key=key),
         icon(name + "_Icon", [0, 0.5], [-24, 0], [40, 40], which)])
 
@@ -1055,21 +1061,23 @@ def dialog_call(arg):
     return [{"target": "Scene_Organiser", "method": "Game_Dialouge", "arg": arg}]
 
 
-DIALOG_ICONS = {"Resume": "play", "Restart": "restart", "Home": "home"}  # "NEXT >" has its arrow
+DIALOG_ICONS = {"Resume": "play", "Restart": "restart", "Home": "home", "Watch_Replay": "video"}  # "NEXT >" has its arrow
 
 
 def dialog(name, title_key, buttons, color, extra=None, calls=dialog_call, comps=()):
     """A level dialog: the view dimmed, a panel in the dialog's colour with its themed title, the
     `extra` pieces (the panel grows to make room for them between title and buttons, 60 px each)
-    and its buttons, (name, key) each, whose clicks make `calls(name)`. `comps` go on the dialog's
-    own object."""
+    and its buttons: (name, key) pairs whose clicks make `calls(name)`, or (name, key, calls) for
+    other calls. `comps` go on the dialog's own object."""
     width = max(560, 250 * len(buttons) + 60)
     height = 330 + 60 * len(extra or []) + (10 if extra else 0)
     kids = [label(name + "_Title", [0.5, 0.5], [0, height / 2 - 70], [width - 40, 90], None, 56, key=title_key)]
     kids += extra or []
-    for i, (bname, key) in enumerate(buttons):
+    for i, b in enumerate(buttons):
+        bname, key = b[0], b[1]
+        clicks = b[2] if len(b) > 2 else calls(bname)
         kids.append(button(bname, [0.5, 0.5], [(i - (len(buttons) - 1) / 2) * 250, 120 - height / 2], [230, 90], None,
-                           calls(bname), (0.2, 0.62, 0.3, 1) if i == 0 else (0.22, 0.45, 0.85, 1),
+                           clicks, (0.2, 0.62, 0.3, 1) if i == 0 else (0.22, 0.45, 0.85, 1),
                            which=DIALOG_ICONS.get(bname), key=key))
     tint = [0.1 + 0.7 * c for c in color[:3]]  # the dialog's hue over the skin's night blue
     tint = [t + b for t, b in zip(tint, (0.02, 0.04, 0.12))]
@@ -1172,13 +1180,19 @@ def canvas():
         # Shown from code while the car stands in the parking with fares still to deliver.
         label("Park_Hint", tc, [0, -150], [780, 56], "", 30, (1, 0.95, 0.6, 1), active=False,
               extra=[skin.panel([0.05, 0.07, 0.14, 0.8], shadow=False, raycast_target=False)]),
-        gauge_frame("Fuel_Frame", tl, [210, -108], [290, 34], "FuelBar", (1, 0.45, 0.1, 1), "fuel", "fuel"),
+        gauge_frame("Fuel_Frame", tl, [210, -108], [290, 34], "FuelBar", (1, 0.45, 0.1, 1), "fuel", "fuel", meaning="fuel"),
         obj("CoinsBar", comps=[ui_rect(tl, [210, -150], [290, 30]), skin.bar_back()], children=[
-            gauge("Doublecoins", [0.5, 0.5], [0, 0], [282, 22], (1, 0.85, 0.2, 1), fill=0.0),
+            gauge("Doublecoins", [0.5, 0.5], [0, 0], [282, 22], (1, 0.85, 0.2, 1), fill=0.0, meaning="multiplier"),
             label("Doublecoins_Label", [0.5, 0.5], [0, 1], [282, 30], None, 20, value="x2"),
             icon("CoinsBar_Icon", [0, 0.5], [-24, 0], [38, 38], "gold", (1, 0.85, 0.2, 1))]),
-        gauge_frame("Timer_Frame", c, [14, -160], [300, 32], "timerBar", (0.25, 0.9, 0.35, 1), "park", "flag"),
-        gauge_frame("Health_Frame", tr, [-215, -44], [250, 30], "Health_Bar", (0.3, 0.9, 0.35, 1), "health", "health"),
+        gauge_frame("Timer_Frame", c, [14, -160], [300, 32], "timerBar", (0.25, 0.9, 0.35, 1), "park", "flag",
+                    meaning="parking"),
+        gauge_frame("Health_Frame", tr, [-215, -44], [250, 30], "Health_Bar", (0.3, 0.9, 0.35, 1), "health", "health",
+                    meaning="health"),
+        # What the passengers say, written out while it is heard (when subtitles are on).
+        obj("Subtitles", comps=[{"type": "Subtitles", "line": "Subtitle_Text"}], children=[
+            label("Subtitle_Text", [0.5, 0], [0, 250], [1000, 56], "", 34, active=False, fit=True,
+                  extra=[skin.panel([0.03, 0.04, 0.08, 0.72], shadow=False, raycast_target=False)])]),
         button("Pause", tr, [-52, -46], [80, 80], "", dialog_call("Pause"), (0.95, 0.55, 0.1, 1), which="pause"),
         button("ChangeCamera", tr, [-52, -140], [80, 80], "", dialog_call("ChangeCamera"), (0.22, 0.45, 0.85, 1),
                which="video"),
@@ -1188,10 +1202,14 @@ def canvas():
     ]
     dialogs = [
         dialog("Game_Paused", "gpaused", [("Resume", "resume"), ("Restart", "restart"), ("Home", "home")], (0, 0, 0, 0.6)),
-        dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home")], (0.05, 0.2, 0.05, 0.7)),
+        # The run's time and how it stands against the best run are set from code at the finish.
+        dialog("Game_Completed", "gcompleted", [("Nextlevel", "next"), ("Restart", "restart"), ("Home", "home"), WATCH],
+               (0.05, 0.2, 0.05, 0.7),
+               extra=[label("Run_Time", [0.5, 0.5], [0, 82], [1000, 50], "", 36, (1, 0.95, 0.7, 1), fit=True),
+                      label("Best_Time", [0.5, 0.5], [0, 36], [1000, 44], "", 28, (0.85, 1, 0.85, 1), fit=True)]),
         # The reason is set from code when the dialog opens (out of fuel, time up, ...).
-        dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home")], (0.25, 0.02, 0.02, 0.7),
-               extra=[label("Fail_Reason", [0.5, 0.5], [0, 40], [600, 50], "", 34, (1, 0.85, 0.6, 1), fit=True)]),
+        dialog("Game_Failed", "gfailed", [("Restart", "restart"), ("Home", "home"), WATCH], (0.25, 0.02, 0.02, 0.7),
+               extra=[label("Fail_Reason", [0.5, 0.5], [0, 40], [700, 50], "", 34, (1, 0.85, 0.6, 1), fit=True)]),
         obj("loading_Screen", active=False, comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                                     {"type": "Image", "sprite": "ui_background", "color": [0.55, 0.6, 0.75, 1]}],
             children=[label("loading_Text", c, [0, 0], [500, 80], None, 48, key="loading")]),
@@ -1200,8 +1218,68 @@ def canvas():
     controls = [{"prefab": "Drive_Controls"}]
     fade = obj("Screen_Fade", comps=[ui_rect([0, 0], [0, 0], [0, 0]) | {"anchor_max": [1, 1]},
                                      {"type": "Image", "color": [0.02, 0.03, 0.08, 0], "raycast_target": False},
-                                     {"type": "Fader", "watch": ["Game_Paused", "Game_Completed", "Game_Failed", "loading_Screen"]}])
-    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}], children=controls + hud + [radar()] + dialogs + [fade])
+                                     {"type": "Fader", "watch": ["Game_Paused", "Game_Completed", "Game_Failed", "loading_Screen",
+                                                                 "Replay_View"]}])
+    # The replay viewer comes last but for the fade, over everything, and hides the rest of the
+    # canvas while it is open.
+    return obj("Level_Canvas", comps=[{"type": "Canvas", "sort_order": 1}],
+               children=controls + hud + [radar()] + dialogs + [replay_viewer(), fade])
+
+
+# The dialogs' button that plays the run just ended.
+WATCH = ("Watch_Replay", "replay", [{"target": "Replay_Viewer", "method": "Watch_Last"}])
+REPLAY_SPEEDS = ["0.25×", "0.5×", "1×", "2×", "4×"]
+
+
+def replay_viewer():
+    v = "Replay_Viewer"
+    call = lambda method, arg=None: [{"target": v, "method": method} | ({"arg": arg} if arg is not None else {})]
+    dark = (0.03, 0.04, 0.07, 0.72)
+    bl, br, bc, tc, c = [0, 0], [1, 0], [0.5, 0], [0.5, 1], [0.5, 0.5]
+    speeds = [button(f"Replay_Speed_{i}", bl, [250 + i * 100, 55], [92, 64], t, call("Set_Speed", i), (0.6, 0.8, 1, 1))
+              for i, t in enumerate(REPLAY_SPEEDS)]
+    scrub = obj("Replay_Scrub", comps=[ui_rect(bc, [-130, 128], [960, 24]), {"type": "Image", "color": [0.8, 0.84, 0.9, 1]},
+                                       {"type": "Slider", "min_value": 0, "max_value": 1, "value": 0,
+                                        "on_value_changed": [{"target": v, "method": "Scrub"}],
+                                        "fill_rect": "Replay_Scrub/Replay_Scrub_Fill",
+                                        "handle_rect": "Replay_Scrub/Replay_Scrub_Handle"}], children=[
+        obj("Replay_Scrub_Fill", comps=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [0, 1], "pivot": [0, 0.5],
+                                         "position": [0, 0], "size": [0, 0]}, {"type": "Image", "color": [0.98, 0.56, 0.1, 1]}]),
+        obj("Replay_Scrub_Handle", comps=[ui_rect([0, 0.5], [0, 0], [30, 46]), {"type": "Image", "color": [1, 1, 1, 1]}])])
+    bar = obj("Replay_Bar", comps=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 0], "pivot": [0.5, 0],
+                                    "position": [0, 0], "size": [0, 170]}, {"type": "Image", "color": list(dark)}], children=[
+        scrub,
+        label("Replay_Time", br, [-150, 128], [260, 44], "0:00.0 / 0:00.0", 30),
+        button("Replay_Play", bl, [110, 55], [120, 80], "II", call("Play_Pause"), (0.95, 0.6, 0.1, 1)),
+        *speeds,
+        # Its caption names the camera in force, set from code.
+        button("Replay_Camera", bl, [850, 55], [240, 64], "", call("Toggle_Camera"), (0.6, 0.8, 1, 1)),
+        obj("Replay_Zoom", active=False, children=[
+            button("Replay_Zoom_In", br, [-60, 215], [64, 64], "+", call("Zoom", 1), (0.6, 0.8, 1, 1)),
+            button("Replay_Zoom_Out", br, [-134, 215], [64, 64], "−", call("Zoom", -1), (0.6, 0.8, 1, 1))]),
+        button("Replay_Close", br, [-120, 55], [200, 64], None, call("Close"), (0.86, 0.26, 0.24, 1), key="close"),
+    ])
+    top = obj("Replay_Top", comps=[{"type": "UiRect", "anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1],
+                                    "position": [0, 0], "size": [0, 110]}, {"type": "Image", "color": list(dark)}], children=[
+        label("Replay_Title", tc, [0, -34], [900, 52], "", 42, (1, 0.9, 0.5, 1), fit=True),
+        label("Replay_Subtitle", tc, [0, -82], [900, 36], "", 28, fit=True)])
+    panel = obj("Replay_View", active=False, comps=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5],
+                                                     "position": [0, 0], "size": [0, 0]}], children=[
+        top, bar,
+        label("Replay_Outcome", c, [0, 60], [1000, 90], "", 48, (1, 0.95, 0.7, 1), active=False, fit=True,
+              extra=[{"type": "Image", "color": list(dark), "raycast_target": False}]),
+        label("Replay_Free_Hint", bl, [470, 215], [900, 44], None, 26, active=False, key="replay_free_hint",
+              extra=[{"type": "Image", "color": list(dark), "raycast_target": False}]),
+    ])
+    return obj(v, comps=[{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "position": [0, 0],
+                          "size": [0, 0]},
+                         {"type": "Replay_Viewer", "panel": "Replay_View", "play_text": "Replay_Play/Replay_Play_Label",
+                          "speed_buttons": [f"Replay_Speed_{i}" for i in range(len(REPLAY_SPEEDS))],
+                          "scrub": "Replay_Scrub", "time_text": "Replay_Time", "title_text": "Replay_Title",
+                          "subtitle_text": "Replay_Subtitle", "outcome_text": "Replay_Outcome",
+                          "camera_text": "Replay_Camera/Replay_Camera_Label", "free_hint": "Replay_Free_Hint",
+                          "zoom_buttons": "Replay_Zoom", "chase_camera": "Main Camera", "free_camera": "Free_Camera"}],
+               children=[panel])
 
 
 def car_instance(i, taxi):
@@ -1250,6 +1328,8 @@ def scene(levels, taxi, env, extra_world, passenger_types, tail=()):
         obj("Main Camera", pos=[0, 20, -10], comps=[{"type": "Camera", "far": 1500},
                                                    {"type": "Vehicle_Camera", "cars": CAR_PATHS}]),
         obj("Stunt_Camera", pos=[0, 20, 0], comps=[{"type": "Camera", "enabled": False, "fov": 65, "far": 1500}]),
+        # The replay viewer's camera that the player turns round the car.
+        obj("Free_Camera", pos=[0, 20, 0], comps=[{"type": "Camera", "enabled": False, "fov": 60, "far": 1500}]),
         obj("Scene_Organiser", comps=[{"type": "Scene_Organiser", "ref_mission_organiser": "Mission_Organiser",
                                        "ref_selected_player": CAR_PATHS,
                                        "ref_passengers_types": [f"Passenger_Types/{t}" for t in passenger_types],
@@ -1258,6 +1338,9 @@ def scene(levels, taxi, env, extra_world, passenger_types, tail=()):
                                        "Game_Failed": "Game_Failed", "loading_Screen": "loading_Screen"}]),
         obj("Mission_Organiser", comps=[{"type": "Mission_Organiser", "ref_Organiser": ["Level_Organiser"]}]),
         obj("Level_Organiser", comps=[{"type": "Level_Organiser", "ref_level_Metas": [f"Level_{n}" for n in range(1, 11)]}]),
+        # Records every run, keeps it as a replay and brings the best run's ghost.
+        obj("Run_Recorder", comps=[{"type": "Run_Recorder", "run_time_text": "Game_Completed/Run_Time",
+                                    "best_time_text": "Game_Completed/Best_Time"}]),
         obj("Passenger_Types", children=[obj(t, prefab="Passenger", active=False) for t in passenger_types]),
         section_pivots(),
     ] + extra_world + levels + [car_instance(i, taxi) for i in range(len(CARS))] + [canvas()] + list(tail)

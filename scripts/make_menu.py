@@ -291,8 +291,13 @@ def levels_screen():
         # level's panel covers its number: a lock and the word under it.
         levels.append(mirrored(obj(f"Level_{i + 1}", [r, image(WHITE, "Menu_Level_Normal", **skin.BUTTON_SHADOW),
                                                {"type": "Button", "on_click": [call(s, "ButtonClicked", i + 1)],
-                                                **skin.BUTTON_TINTS}], [
+                                                **skin.BUTTON_TINTS},
+                                               {"type": "Selected_Mark", "mark": f"Level_{i + 1}/Level_{i + 1}_Mark",
+                                                "selected_sprite": "Menu_Level_Clicked"}], [
             label(f"Level_{i + 1}_Text", None, rect((0, 0), (1, 1), pos=(0, 4), size=(0, 0)), 64, BAR, value=i + 1),
+            # Beside the chosen level's colour, a tick, shown with the colour-blind palette.
+            dict(label(f"Level_{i + 1}_Mark", "\u2714", rect((1, 1), pos=(-6, -4), size=(44, 44), pivot=(1, 1)), 36, BAR),
+                 active=False),
             obj("Lock", [full(), skin.panel([0.1, 0.13, 0.24, 1], shadow=False)], [
                 obj(f"Level_{i + 1}_Lock_Icon", [rect(pos=(0, 16), size=(64, 64)), skin.icon("lock", [1, 0.85, 0.3, 1])]),
                 label(f"Level_{i + 1}_Lock_Text", None, rect((0, 0), (1, 0), pos=(0, 14), size=(-16, 30), pivot=(0.5, 0)),
@@ -313,6 +318,9 @@ def levels_screen():
                        {"type": "MenuButton", "open": "Level_Offer"}),
         button("Next", None, rect((1, 0), pos=(-40, 40), size=(280, 100), pivot=(1, 0)), GREEN,
                [call(s, "BasicButtonClick", "Next")], 44, key="next"),
+        # The chosen level's replays.
+        button("Replays", None, rect((1, 1), pos=(-40, -110), size=(240, 76), pivot=(1, 1)), TEAL,
+               [call("Replay_List", "Show")], 32, key="replays"),
     ])
 
 
@@ -401,8 +409,7 @@ def car_screen():
                               "ref_car_image": f"Car_Screen/Car_{i}", "model": f"Model_{i}"}
                              for i, (n, p, _) in enumerate(CARS)],
          "Buy_Popup": "Car_Screen/Buy_Popup", "buy_success": "Buy_Popup/Buy_Success", "buy_fail": "Buy_Popup/Buy_Fail",
-         "Video_Btn": "Car_Screen/Video", "Video_Dialouge": "Coin_Offer", "loadingScreen": "Loading_Screen",
-         "hunt_Notice": "Car_Screen/Hunt_Notice"},
+         "Video_Btn": "Car_Screen/Video", "Video_Dialouge": "Coin_Offer", "loadingScreen": "Loading_Screen"},
     ], [
         # The middle stays open: the car camera's display shows through.
         obj("Car_Header", [rect((0.5, 1), pos=(0, -100), size=(560, 110), pivot=(0.5, 1)), skin.panel([1, 1, 1, 0.92])], [
@@ -427,10 +434,6 @@ def car_screen():
         button("Play", None, rect((1, 0), pos=(-30, 30), size=(300, 110), pivot=(1, 0)), GREEN, clicks("Play"), 56,
                active=False, key="play", icon="play"),
         popup,
-        # Play in the hunt's garage, until the hunt itself is in the game.
-        dialog("Hunt_Notice", None, None, [
-            button("Hunt_Notice_OK", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-                   [call("Hunt_Notice", "Close")], key="ok")], title_key="hunt_coming", message_key="hunt_coming_msg"),
     ], background=None)
 
 
@@ -454,11 +457,16 @@ def language_screen():
         # from the right: columns, flags and names swap sides.
         entries.append(mirrored(obj(f"Lang_{i}", [r, skin.picture("ui_entry", WHITE, skin.BUTTON_SHADOW),
                                                   {"type": "Button", "on_click": [call(s, "Change_Lang", i)],
-                                                   **skin.BUTTON_TINTS}], [
+                                                   **skin.BUTTON_TINTS},
+                                                  {"type": "Selected_Mark", "mark": f"Lang_{i}/Lang_{i}_Mark",
+                                                   "selected_sprite": "ui_entry_chosen"}], [
             mirrored(label(f"Lang_{i}_Name", name, rect((0, 0), (1, 1), pos=(45, 3), size=(-130, 0)), 34, WHITE, "left",
                            fit=True, shadow=True)),
             mirrored(obj(f"Lang_{i}_Flag", [rect((0, 0.5), pos=(18, 3), size=(66, 44), pivot=(0, 0.5)),
                                             image(WHITE, flag_sprite(i), raycast_target=False, **skin.TEXT_SHADOW)])),
+            # Beside the chosen entry's colour, a tick, shown with the colour-blind palette.
+            mirrored(dict(label(f"Lang_{i}_Mark", "\u2714", rect((1, 0.5), pos=(-14, 0), size=(44, 44), pivot=(1, 0.5)),
+                                36, WHITE), active=False)),
         ])))
     default_row = obj("Default_Row", [rect(pos=(0, 150), size=(560, 56))], [
         mirrored(obj("Default_Flag", [rect((0, 0.5), pos=(0, 0), size=(60, 40), pivot=(0, 0.5)),
@@ -504,22 +512,31 @@ REWARD_PICTURES = {"Coins": "Menu_Reward_Coins", "Cash": "Menu_Reward_Gems", "Me
 CLAIM_HOURS = 24
 
 
-def setting_row(i, name, caption, control, sprite):
-    """One row of the settings dialog, counted from the top: an icon and a caption (a text identifier)
-    on the left, a control on the right (the other way round for Arabic)."""
-    return obj(f"Setting_Row_{name}", [rect((0.5, 1), pos=(0, -145 - i * 80), size=(660, 76))], [
-        mirrored(obj(f"Setting_Row_{name}_Icon", [rect((0, 0.5), pos=(14, 0), size=(44, 44), pivot=(0, 0.5)),
-                                                  image(BAR, sprite, preserve_aspect=True, raycast_target=False)])),
-        mirrored(label(f"Setting_Row_{name}_Caption", None, rect((0, 0.5), pos=(72, 0), size=(290, 60), pivot=(0, 0.5)),
-                       34, INK, "left", key=caption)),
+def setting_row(i, name, key, control, sprite=None):
+    """One row of a settings page, counted from the top: an icon (if any) and a themed caption on the
+    left, a control on the right (the other way round for Arabic)."""
+    icon = [mirrored(obj(f"Setting_Row_{name}_Icon", [rect((0, 0.5), pos=(14, 0), size=(44, 44), pivot=(0, 0.5)),
+                                                      image(BAR, sprite, preserve_aspect=True, raycast_target=False)]))
+            ] if sprite else []
+    return obj(f"Setting_Row_{name}", [rect((0.5, 1), pos=(0, -205 - i * 72), size=(760, 66))], icon + [
+        mirrored(label(f"Setting_Row_{name}_Caption", None, rect((0, 0.5), pos=(72, 0), size=(420, 60), pivot=(0, 0.5)),
+                       34, INK, "left", key=key)),
         mirrored(control),
     ])
 
 
+# The controls page: the driving actions in the input's order, each with two keys and two gamepad inputs.
+BIND_ACTIONS = [("SteerLeft", "bind_steer_left"), ("SteerRight", "bind_steer_right"), ("Accelerate", "bind_accelerate"),
+                ("Brake", "bind_brake"), ("Handbrake", "bind_handbrake"), ("Camera", "bind_camera")]
+BIND_SLOTS = ["Key1", "Key2", "Pad1", "Pad2"]
+BIND_COLUMNS = [-80, 55, 200, 335]  # slot centres, from the panel's middle
+
+
 def settings_dialog():
     d = "Setting_Dialog"
-    switch = lambda name: button(name, "", rect((1, 0.5), pos=(-20, 0), size=(128, 64), pivot=(1, 0.5)), WHITE,
-                                 [call(d, "ButtonClicked", name)], sprite="Menu_Switch_On")
+    pages_call = lambda method, arg=None: [call(d, method, arg)]
+    switch = lambda name, calls, sprite="Menu_Switch_On": button(
+        name, "", rect((1, 0.5), pos=(-20, 0), size=(128, 64), pivot=(1, 0.5)), WHITE, calls, sprite=sprite)
     lo, hi = SENSITIVITY_RANGE
     slider = obj("Sensitivity", [
         rect((1, 0.5), pos=(-20, 0), size=(300, 24), pivot=(1, 0.5)), skin.picture("ui_bar_back", [1, 1, 1, 0.55]),
@@ -530,24 +547,125 @@ def settings_dialog():
         obj("Sensitivity_Fill", [rect((0, 0), (0.5, 1), size=(0, -6)), skin.picture("ui_bar_fill", BLUE, border_scale=0.6)]),
         obj("Sensitivity_Handle", [rect((0.5, 0.5), size=(36, 46)), image(WHITE, "Menu_Slider_Knob", **skin.TEXT_SHADOW)]),
     ])
+    # Saved switches of the pages beyond sound and music: (name, saved key, default, caption key).
+    toggles = {"Game": [("Ghost", "Ghost", 1, "ghost_car")],
+               "Access": [("Palette", "Palette", 0, "palette"), ("Reduced_Motion", "ReducedMotion", 0, "reduced_motion"),
+                          ("One_Thumb", "OneThumb", 0, "one_thumb"), ("Subtitles", "Subtitles", 0, "subtitles")]}
+    toggle = lambda name, key: switch(name, pages_call("Toggle", key), "Menu_Switch_Off")
+    # Rows of each page go on its list (five rows fit a page).
     # Day or night in the levels: the button shows the saved choice and flips it.
     day_night = with_component(
-        button("DayNight", "", rect((1, 0.5), pos=(-20, 0), size=(200, 64), pivot=(1, 0.5)), BLUE,
+        button("DayNight", "", rect((1, 0.5), pos=(-20, 0), size=(200, 60), pivot=(1, 0.5)), BLUE,
                [call(f"{d}/DayNight", "Switch_DayNight")], 30),
         {"type": "DayNight_Switch", "ref_label": f"{d}/DayNight/DayNight_Text"})
-    # Rows to come (more switches) go on this list; the panel grows with it (five rows still fit).
-    rows = [("Sound", "sound", switch("Sound"), "ui_icon_sound"), ("Music", "music", switch("Music"), "ui_icon_music"),
-            ("Sensitivity", "sensitivity", slider, "drive_wheel"), ("DayNight", "time_of_day", day_night, "ui_icon_clock")]
-    panel_height = 290 + len(rows) * 80
-    return with_component(dialog(d, None, "", [setting_row(i, *r) for i, r in enumerate(rows)] + [
+    game_rows = [setting_row(0, "Sound", "sound", switch("Sound", [call(d, "ButtonClicked", "Sound")]), "ui_icon_sound"),
+                 setting_row(1, "Music", "music", switch("Music", [call(d, "ButtonClicked", "Music")]), "ui_icon_music"),
+                 setting_row(2, "Sensitivity", "sensitivity", slider, "drive_wheel")]
+    game_rows += [setting_row(3 + i, n, c, toggle(n, k), "ui_icon_play") for i, (n, k, _, c) in enumerate(toggles["Game"])]
+    game_rows.append(setting_row(len(game_rows), "DayNight", "time_of_day", day_night, "ui_icon_clock"))
+    access = toggles["Access"]
+    access_rows = [setting_row(i, n, c, toggle(n, k)) for i, (n, k, _, c) in enumerate(access[:3])]
+    access_rows.append(setting_row(3, "Text_Size", "text_size", button(
+        "Text_Size", "100 %", rect((1, 0.5), pos=(-20, 0), size=(160, 60), pivot=(1, 0.5)), BLUE, pages_call("Text_Size"), 30)))
+    access_rows += [setting_row(4, n, c, toggle(n, k)) for n, k, _, c in access[3:]]
+
+    # The controls page: a hint, the column heads, a row per action, the layout and reset buttons.
+    controls = [
+        label("Bind_Hint", None, rect((0.5, 1), pos=(0, -187), size=(820, 30)), 22, INK, key="bind_hint"),
+        label("Bind_Head_Keys", None, rect((0.5, 1), pos=(-12, -217), size=(265, 28)), 24, BAR, key="keyboard"),
+        label("Bind_Head_Pad", None, rect((0.5, 1), pos=(267, -217), size=(265, 28)), 24, BAR, key="gamepad"),
+    ]
+    bind_paths = []
+    for i, (action, key) in enumerate(BIND_ACTIONS):
+        y = -252 - i * 42
+        kids = [label(f"Bind_{action}_Caption", None, rect((0.5, 1), pos=(-282, y), size=(250, 38)), 26, INK, "left", key=key)]
+        for j, slot in enumerate(BIND_SLOTS):
+            kids.append(button(f"Bind_{action}_{slot}", "", rect((0.5, 1), pos=(BIND_COLUMNS[j], y), size=(128, 38)),
+                               [0.86, 0.9, 0.97, 1] if j < 2 else [0.9, 0.86, 0.97, 1],
+                               pages_call("Bind", i * len(BIND_SLOTS) + j), 22, INK))
+            bind_paths.append(f"{d}/Bind_{action}_{slot}")
+        controls.append(obj(f"Bind_Row_{action}", [full()], kids))
+    controls += [
+        button("Touch_Controls", None, rect((0.5, 1), pos=(-230, -508), size=(320, 48)), TEAL,
+               pages_call("Arrange_Touch"), 26, key="touch_layout"),
+        button("Reset_Controls", None, rect((0.5, 1), pos=(250, -508), size=(220, 48)), ORANGE,
+               pages_call("Reset_Controls"), 26, key="reset"),
+    ]
+
+    tabs = [("Game", "settings_game"), ("Access", "settings_access"), ("Controls", "settings_controls")]
+    tab_buttons = [button(f"Tab_{t}", None, rect((0.5, 1), pos=(-280 + i * 280, -130), size=(260, 56)), [0.6, 0.8, 1, 1],
+                          pages_call("Tab", i), 28, INK, key=k) for i, (t, k) in enumerate(tabs)]
+    pages = [obj("Page_Game", [full()], game_rows), obj("Page_Access", [full()], access_rows, active=False),
+             obj("Page_Controls", [full()], controls, active=False)]
+    switches = [{"key": k, "fallback": f, "button": f"{d}/{n}"} for page in toggles.values() for n, k, f, _ in page]
+    return with_component(with_component(dialog(d, None, "", tab_buttons + pages + [
         with_component(label("Mailbox", "", rect((0.5, 0), pos=(0, 122), size=(600, 40), pivot=(0.5, 0)), 24, INK),
                        {"type": "EmailManager", "EmailNum": f"{d}/Mailbox"}),
         with_component(button("Privacy", None, rect((0.5, 0), pos=(-140, 30), size=(240, 86), pivot=(0.5, 0)),
                               [0.45, 0.52, 0.62, 1], key="privacy"), {"type": "PolicyManager"}),
         button("OK", None, rect((0.5, 0), pos=(140, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
-               [call(d, "ButtonClicked", "OK")], key="ok")], panel_size=(760, panel_height), title_key="setting"),
+               [call(d, "ButtonClicked", "OK")], key="ok")], panel_size=(880, 700), title_key="setting"),
         {"type": "Setting_Screen", "Sound_btn": f"{d}/Sound", "Music_btn": f"{d}/Music", "OnSprite": "Menu_Switch_On",
-         "OffSprite": "Menu_Switch_Off", "sensitivity_Slider": f"{d}/Sensitivity"})
+         "OffSprite": "Menu_Switch_Off", "sensitivity_Slider": f"{d}/Sensitivity"}),
+        {"type": "Settings_Pages", "tabs": [f"{d}/Tab_{t}" for t, _ in tabs],
+         "pages": [f"{d}/Page_{t}" for t, _ in tabs], "OnSprite": "Menu_Switch_On", "OffSprite": "Menu_Switch_Off",
+         "switches": switches, "text_size_text": f"{d}/Text_Size/Text_Size_Text", "bind_buttons": bind_paths,
+         "bind_hint": f"{d}/Bind_Hint", "touch_layout": "Touch_Layout"})
+
+
+def touch_layout():
+    """The on-screen controls' layout screen: the level's wheel, buttons and pedals, as the prefab
+    has them, to be dragged and resized."""
+    with open(os.path.join(ROOT, "content", "prefabs", "Drive_Controls.json"), encoding="utf-8") as f:
+        text = "\n".join(line for line in f.read().splitlines() if not line.lstrip().startswith("//"))
+    prefab = json.loads(text)
+
+    def find(node, name):
+        if node.get("name") == name:
+            return node
+        for c in node.get("children", []):
+            got = find(c, name)
+            if got:
+                return got
+        return None
+
+    parts = [json.loads(json.dumps(find(prefab, n))) for n in ["Wheel", "Left", "Right", "Gas", "Brake"]]
+    t = "Touch_Layout"
+    small = lambda name, text, key, pos, size, calls, color=BLUE: button(
+        name, text, rect((0.5, 1), pos=pos, size=size), color, calls, 28, key=key)
+    return obj(t, [full(), image([0.2, 0.25, 0.32, 1]),
+                   {"type": "Touch_Layout", "parts": [f"{t}/Touch_Parts/{p['name']}" for p in parts],
+                    "size_text": f"{t}/Touch_Size"}], [
+        obj("Touch_Parts", [full()], parts),
+        label("Touch_Title", None, rect((0.5, 1), pos=(0, -50), size=(900, 60)), 44, WHITE, key="touch_layout"),
+        label("Touch_Hint", None, rect((0.5, 1), pos=(0, -100), size=(1100, 40)), 26, [0.85, 0.9, 1, 1], key="touch_hint"),
+        small("Touch_Wheel", None, "touch_wheel", (-470, -165), (250, 64), [call(t, "Show_Wheel")]),
+        small("Touch_Buttons", None, "touch_buttons", (-205, -165), (250, 64), [call(t, "Show_Buttons")]),
+        small("Touch_Smaller", "\u2212", None, (10, -165), (70, 64), [call(t, "Smaller")]),
+        label("Touch_Size", "100 %", rect((0.5, 1), pos=(100, -165), size=(110, 64)), 30, WHITE),
+        small("Touch_Bigger", "+", None, (190, -165), (70, 64), [call(t, "Bigger")]),
+        small("Touch_Reset", None, "reset", (345, -165), (190, 64), [call(t, "Reset")], ORANGE),
+        small("Touch_Done", None, "ok", (530, -165), (150, 64), [call(t, "Done")], GREEN),
+    ], active=False)
+
+
+REPLAY_ROWS = 6  # the best run and the five last runs the game keeps of a level
+
+
+def replays():
+    """The level screen's replay list: always there to bring the list back after watching one."""
+    d = "Replays_Dialog"
+    rows = [button(f"Replay_Row_{i}", "", rect((0.5, 1), pos=(0, -150 - i * 66), size=(680, 58)),
+                   [0.86, 0.9, 0.97, 1], [call("Replay_List", "Pick", i)], 26, INK, active=False)
+            for i in range(REPLAY_ROWS)]
+    return obj("Replay_List", [full(), {"type": "Replay_List", "dialog": d, "heading": f"{d}/{d}_Heading",
+                                    "rows": [f"{d}/Replay_Row_{i}" for i in range(REPLAY_ROWS)],
+                                    "message": f"{d}/{d}_Message"}], [
+        dialog(d, "", "", rows + [
+            button("Close", None, rect((0.5, 0), pos=(0, 30), size=(240, 86), pivot=(0.5, 0)), GREEN,
+                   [call("Replay_List", "Close")], key="close"),
+        ], panel_size=(760, 640)),
+    ])
 
 
 def exit_dialog():
@@ -857,7 +975,7 @@ def animal_screen():
 def loading_screen():
     return obj("Loading_Screen", [full(), image(BAR),
                                   {"type": "loadingScene", "isGamePlay": False,
-                                   "ref_sceneList": ["Mission1", "Mission2", "Mission3"],
+                                   "ref_sceneList": ["Mission1", "Mission2", "Mission3"], "hunt_Scene": "Hunt",
                                    "ref_Loadig_Bar": "Loading_Screen/Loading_Bar_Frame",
                                    "ref_Image": "Loading_Screen/Loading_Bar",
                                    "ref_loadingBarText": "Loading_Screen/Loading_Text"}], [
@@ -932,7 +1050,7 @@ def canvas_watch():
     return ["MainMenu_Screen", "Levels_Screen", "Missions_Screen", "Store_Screen", "Car_Screen", "Language_Screen",
             "Animal_Screen", "Weapons_Screen", "Coin_Offer", "Level_Offer", "Setting_Dialog", "Exit_Dialog",
             "Daily_Dialog", "Reward_Dialog", "Loading_Screen", "Mission_Popup", "Buy_Popup", "Purchase_Dialog",
-            "Gun_Popup", "Weapons_Dialog", "Hunt_Notice"]
+            "Gun_Popup", "Weapons_Dialog", "Touch_Layout", "Replays_Dialog"]
 
 
 def screen_fade(watch):
@@ -951,7 +1069,7 @@ def scene():
         {"type": "UIScreens", "ref_cams": ["Main Camera", "Car_Camera"], "ref_screens": screens},
     ], [
         main_menu(), levels_screen(), missions_screen(), store_screen(), car_screen(), language_screen(),
-        animal_screen(), weapons_screen(), top_bar(), offers(), settings_dialog(), exit_dialog(),
+        animal_screen(), weapons_screen(), top_bar(), offers(), settings_dialog(), touch_layout(), exit_dialog(), replays(),
     ] + daily_dialogs() + [loading_screen(), screen_fade(canvas_watch())])
     return {"objects": [
         # First, so the themed labels of the scene find it when they are created.

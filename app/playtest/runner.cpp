@@ -173,6 +173,11 @@ class Player {
     return world_.release(*id);
   }
 
+  Refusal do_command(const cmd::Pointer& c) {
+    world_.move_pointer(c.x, c.y);
+    return std::nullopt;
+  }
+
   Refusal do_command(const cmd::Aim& c) {
     auto id = world_.find(c.path);
     if (!id) return nothing(c.path);

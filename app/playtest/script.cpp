@@ -320,6 +320,14 @@ Command read_command(const std::vector<Word>& w) {
     if (name == "hold") return cmd::Hold{r.path(1)};
     return cmd::Release{r.path(1)};
   }
+  if (name == "pointer") {
+    Reader r(w, "pointer X Y");
+    r.need(3, 3);
+    const double x = r.number(1, "X"), y = r.number(2, "Y");
+    for (auto [v, i] : {std::pair{x, 1}, std::pair{y, 2}})
+      if (v < 0 || v > 1) throw Bad{"expected a fraction of the window from 0 to 1, found " + shown(r.at(i))};
+    return cmd::Pointer{static_cast<float>(x), static_cast<float>(y)};
+  }
   if (name == "aim") {
     Reader r(w, "aim PATH");
     r.need(2, 2);

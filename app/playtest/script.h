@@ -63,6 +63,8 @@ struct Hold { std::string path; };
 struct Release { std::string path; };
 // aim PATH
 struct Aim { std::string path; };
+// pointer X Y, in fractions of the window (0 0 top left, 1 1 bottom right)
+struct Pointer { float x = 0, y = 0; };
 
 // expect scene NAME
 struct ExpectScene { std::string scene; };
@@ -92,7 +94,7 @@ using Command = std::variant<cmd::Frames, cmd::Seconds, cmd::WaitScene, cmd::Pre
                              cmd::ExpectScene, cmd::ExpectPref, cmd::ExpectPrefAbsent,
                              cmd::ExpectFlag, cmd::ExpectText, cmd::ExpectFill, cmd::ExpectColor,
                              cmd::ExpectTimeScale, cmd::ExpectCount, cmd::Hold, cmd::Release,
-                             cmd::Aim>;
+                             cmd::Aim, cmd::Pointer>;
 
 // True for the `expect` commands, the ones counted in the closing line.
 bool is_check(const Command& command);

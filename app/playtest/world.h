@@ -109,6 +109,9 @@ class World {
   virtual Refusal release(ObjectId id) = 0;
   // Turns the player's gun onto the object's centre; refused outside a hunt level.
   virtual Refusal aim(ObjectId id) = 0;
+  // Moves the pointer to a place in the window, in fractions of its size (0 0 top left), as a
+  // mouse move there would.
+  virtual void move_pointer(float x, float y) = 0;
 
   // --- output ---
   // Saves the drawn frame as PNG; returns the line to print (headless says it took none).

@@ -25,8 +25,10 @@ class AudioSystem : public System {
 
   // Clips started by play() or play_one_shot() since the last clear (only clips with a file).
   long long start_count(const std::string& clip) const;
-  // Every start since the last clear, in order.
+  // The latest starts since the last clear, in order: all of them up to kStartHistory, and at
+  // least the last kStartHistory after that (a long session keeps its counts, not its history).
   const std::vector<std::string>& started() const { return started_; }
+  static constexpr size_t kStartHistory = 256;
   void clear_counts();
   void set_master_volume(float v);
   float master_volume() const { return master_; }

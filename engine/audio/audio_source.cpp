@@ -109,7 +109,7 @@ void AudioSource::on_disable() {
 
 void register_audio_components() {
   register_component<AudioSource>("AudioSource", [](TypeBuilder<AudioSource>& b) {
-    b.field("clip", &AudioSource::clip)
+    b.asset("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("play_on_awake", &AudioSource::play_on_awake)

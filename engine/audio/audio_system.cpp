@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace sc {
 
@@ -50,6 +51,7 @@ void AudioSystem::set_paused(bool p) {
 }
 
 std::string AudioSystem::find_clip(const std::string& clip) const {
+  if (!is_content_name(clip)) return {};
   for (const char* ext : {".wav", ".ogg"}) {
     std::string path = content_dir_ + "/audio/" + clip + ext;
     std::error_code ec;
@@ -65,8 +67,12 @@ VoiceId AudioSystem::start(const std::string& clip, float volume, bool loop) {
     // Looked for again each time, so a clip added while the game runs is found; told once.
     std::string path = find_clip(clip);
     if (path.empty()) {
-      if (warned_.insert(clip).second)
-        log::warn("no sound clip \"" + clip + "\": tried " + content_dir_ + "/audio/" + clip + ".wav and .ogg");
+      if (warned_.insert(clip).second) {
+        if (std::string problem = content_name_problem(clip); !problem.empty())
+          log::warn("sound clip \"" + clip + "\" refused: " + problem);
+        else
+          log::warn("no sound clip \"" + clip + "\": tried " + content_dir_ + "/audio/" + clip + ".wav and .ogg");
+      }
       return 0;
     }
     bool ok = backend_->load(clip, path) >= 0;
@@ -79,6 +85,8 @@ VoiceId AudioSystem::start(const std::string& clip, float volume, bool loop) {
   VoiceId v = backend_->play(clip, std::clamp(volume, 0.f, 1.f), loop);
   if (v) {
     ++counts_[clip];
+    if (started_.size() >= 2 * kStartHistory)
+      started_.erase(started_.begin(), started_.begin() + static_cast<long>(kStartHistory));
     started_.push_back(clip);
   }
   return v;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -43,6 +44,7 @@ double wav_length(std::ifstream& in, uint64_t file_size) {
 }
 
 struct Voice {
+  VoiceId id = 0;
   double length = 0, pos = 0;
   bool loop = false, paused = false;
 };
@@ -60,35 +62,39 @@ class HeadlessBackend final : public AudioBackend {
     auto it = lengths_.find(clip);
     if (it == lengths_.end()) return 0;
     VoiceId id = ++next_;
-    voices_[id] = Voice{it->second, 0, loop, false};
+    voices_.push_back(Voice{id, it->second, 0, loop, false});  // ids only grow: the list stays in order
     return id;
   }
-  void stop(VoiceId v) override { voices_.erase(v); }
+  void stop(VoiceId v) override {
+    if (auto it = find(v); it != voices_.end()) voices_.erase(it);
+  }
   bool playing(VoiceId v) const override {
-    auto it = voices_.find(v);
-    return it != voices_.end() && (it->second.loop || it->second.pos < it->second.length);
+    auto it = const_cast<HeadlessBackend*>(this)->find(v);
+    return it != voices_.end() && (it->loop || it->pos < it->length);
   }
   void set_volume(VoiceId, float) override {}
   void set_voice_paused(VoiceId v, bool paused) override {
-    if (auto it = voices_.find(v); it != voices_.end()) it->second.paused = paused;
+    if (auto it = find(v); it != voices_.end()) it->paused = paused;
   }
   void set_master_volume(float) override {}
   void set_paused(bool paused) override { paused_ = paused; }
   void advance(double seconds) override {
     if (paused_) return;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-      Voice& v = it->second;
+    for (Voice& v : voices_)
       if (!v.paused) v.pos += seconds;
-      if (!v.loop && v.pos >= v.length)
-        it = voices_.erase(it);
-      else
-        ++it;
-    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= v.length; });
   }
 
  private:
+  std::vector<Voice>::iterator find(VoiceId v) {
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), v, [](const Voice& a, VoiceId id) { return a.id < id; });
+    return it != voices_.end() && it->id == v ? it : voices_.end();
+  }
+
   std::map<std::string, double> lengths_;
-  std::map<VoiceId, Voice> voices_;
+  // The voices sounding, by id; a vector that keeps its storage, so starting a sound allocates
+  // nothing once as many have sounded at once as ever will.
+  std::vector<Voice> voices_;
   VoiceId next_ = 0;
   bool paused_ = false;
 };

@@ -12,4 +12,6 @@ void error(std::string_view msg);
 void note(std::string_view msg);
 // Quiet mode drops info lines (playtests keep their output to the runner's own lines).
 void set_quiet(bool quiet);
+// Muted drops every line (fuzz targets, which feed millions of broken inputs).
+void set_muted(bool muted);
 }  // namespace sc::log

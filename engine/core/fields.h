@@ -1,9 +1,12 @@
 #pragma once
 // Reading component fields from scene data. Each field type has a codec; references to objects
 // and components are names by path and are resolved once the whole file is built.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/handle.h"
@@ -15,15 +18,31 @@ namespace sc {
 class Object;
 class Component;
 
+// The errors of one load. A prefab used many times repeats its errors once per copy, so each
+// distinct message is kept once, with how often it came.
+class LoadErrors {
+ public:
+  void add(std::string message);
+  bool empty() const { return order_.empty(); }
+  // The distinct messages in the order they first came; one that came more than once says how
+  // often ("... (reported 650 times)").
+  std::vector<std::string> lines() const;
+
+ private:
+  std::vector<std::string> order_;
+  std::unordered_map<std::string, size_t> count_;
+};
+
 // What a codec needs while reading one file: where errors go and how references are deferred.
 struct LoadContext {
   std::string file;
   Object* owner = nullptr;  // the object whose component is read
   std::string field;        // "Type.field" for messages
-  std::vector<std::string>* errors = nullptr;
+  LoadErrors* errors = nullptr;
   struct Deferred {
     Object* owner;
     std::string path;
+    std::string file;  // the file that holds the reference (a prefab's, or the scene's)
     int line;
     std::string field;
     std::string want;  // what the path must name, for messages
@@ -44,6 +63,27 @@ struct FieldCodec {
 
 bool expect_kind(const json::Value& v, json::Kind k, LoadContext& ctx, const char* what);
 
+// Whether a number from data fits T: casting one that does not is undefined.
+template <class T>
+bool number_fits(double d) {
+  if constexpr (std::is_floating_point_v<T>)
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+  else  // max + 1 is a power of two, exact as a double even where max itself is not
+    return d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+           d < static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
+}
+// Records that the number does not fit a field whose range is given as text.
+bool out_of_range(const json::Value& v, LoadContext& ctx, const std::string& range);
+template <class T>
+bool check_range(const json::Value& v, LoadContext& ctx) {
+  if (number_fits<T>(v.number)) return true;
+  if constexpr (std::is_floating_point_v<T>)
+    return out_of_range(v, ctx, "from -3.4e+38 to 3.4e+38");
+  else
+    return out_of_range(v, ctx, "from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                    std::to_string(std::numeric_limits<T>::max()));
+}
+
 template <>
 struct FieldCodec<bool> {
   static bool read(bool& out, const json::Value& v, LoadContext& ctx) {
@@ -57,6 +97,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool read(T& out, const json::Value& v, LoadContext& ctx) {
     if (!v.is_number() || !v.integral) return ctx.error(v.line, std::string("expected a whole number, found ") + (v.is_number() ? "a fraction" : v.kind_name()));
+    if (!check_range<T>(v, ctx)) return false;
     out = static_cast<T>(v.number);
     return true;
   }
@@ -66,6 +107,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool read(T& out, const json::Value& v, LoadContext& ctx) {
     if (!v.is_number() || !v.integral) return ctx.error(v.line, std::string("expected a whole number, found ") + v.kind_name());
+    if (!check_range<int>(v, ctx)) return false;
     out = static_cast<T>(static_cast<int>(v.number));
     return true;
   }
@@ -75,6 +117,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool read(T& out, const json::Value& v, LoadContext& ctx) {
     if (!expect_kind(v, json::Kind::Number, ctx, "a number")) return false;
+    if (!check_range<T>(v, ctx)) return false;
     out = static_cast<T>(v.number);
     return true;
   }
@@ -90,6 +133,10 @@ struct FieldCodec<std::string> {
 };
 
 bool read_floats(const json::Value& v, LoadContext& ctx, float* out, size_t n, const char* what);
+
+// A field that names a file under a content folder (a texture, sound, model, material, prefab or
+// scene): a string that is a content name (engine/base/paths.h), or empty for none.
+bool read_content_name(std::string& out, const json::Value& v, LoadContext& ctx);
 
 template <>
 struct FieldCodec<Vec3> {

@@ -7,12 +7,17 @@
 // the result. Nothing here is lost to timing: a key or pointer that goes down and up again
 // inside one frame is still seen as a press and a release, in order.
 //
-// Driving: keys (arrows or WASD, Space), a gamepad, the on-screen controls and a script's drive
-// each feed their own source; update_drive() adds them up, clamped to the axes' ranges, the same
+// Driving: the keys and gamepad inputs bound to the driving actions (arrows or WASD, Space, the
+// left stick and the triggers unless the player binds others), the on-screen controls and a
+// script's drive each feed in; update_drive() adds them up, clamped to the axes' ranges, the same
 // way headless and in a window. The combined `throttle`, `steer`, `brake`, `handbrake` and `tilt`
 // are rewritten by every input step, so write a source, not them.
+//
+// Touch: every finger held is a touch of its own, so two controls can be held at once (steering
+// and gas); the first finger down is also the pointer that presses buttons.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -59,13 +64,54 @@ class Input {
   // A mouse pointer is over the window (a touch screen has no such state): buttons under it light up.
   bool pointer_hover = false;
 
+  // --- touch ---
+  struct Touch {
+    long long id = 0;
+    Vec2 at{0, 0};        // window pixels
+    bool began = false;   // went down since the previous frame
+  };
+  // A finger down, moved or lifted (`down` false), by the id the device gives it.
+  void touch(long long id, Vec2 at, bool down);
+  // Every finger held now, in the order they went down.
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // --- gamepad inputs, each from 0 to 1, by name; the backend writes them every frame ---
+  // Buttons "pad_a", "pad_b", "pad_x", "pad_y", "pad_lb", "pad_rb", "pad_back", "pad_start",
+  // "pad_lstick", "pad_rstick", the d-pad "pad_up", "pad_down", "pad_left", "pad_right"; the
+  // triggers "pad_lt", "pad_rt"; each stick's four directions "pad_lstick_left" ... "pad_rstick_down".
+  void set_pad_input(const std::string& name, float value);
+  float pad_input(std::string_view name) const;
+  // The input went past half way since the previous frame.
+  bool pad_pressed(std::string_view name) const;
+  // The gamepad inputs and keys that went down since the previous frame, by name (for binding).
+  std::vector<std::string> pad_inputs_pressed() const;
+  std::vector<std::string> keys_pressed() const;
+
+  // --- the player's bindings ---
+  enum class Action { kSteerLeft, kSteerRight, kAccelerate, kBrake, kHandbrake, kCamera };
+  static constexpr int kActionCount = 6;
+  // Up to two keys and two gamepad inputs per action; an empty name binds nothing.
+  struct Binding {
+    std::string keys[2];
+    std::string pads[2];
+    friend bool operator==(const Binding&, const Binding&) = default;
+  };
+  static Binding default_binding(Action a);
+  void set_binding(Action a, Binding b);
+  const Binding& binding(Action a) const { return bindings_[static_cast<int>(a)]; }
+  // How far the action is held, 0 to 1: 1 while one of its keys is, else its gamepad input.
+  float action_value(Action a) const;
+  // The action went on since the previous frame.
+  bool action_pressed(Action a) const;
+
   // --- driving ---
   struct Drive {
     float throttle = 0, steer = 0;  // -1 to 1
     float brake = 0;                // 0 to 1
     bool handbrake = false;
   };
-  // Where a driving input comes from; the keys are read from the key state itself.
+  // Where a driving input comes from besides the bound keys and gamepad inputs (kPad: a gamepad
+  // read as axes by some other means).
   enum class DriveSource { kPad, kScreen, kScript };
   void set_drive(DriveSource source, const Drive& drive);
   const Drive& drive(DriveSource source) const { return sources_[static_cast<int>(source)]; }
@@ -93,8 +139,18 @@ class Input {
   };
   bool key_down_now(const char* name) const;
 
-  std::unordered_map<std::string, Key> keys_;
+  // Looked up by any string type without making a std::string: bindings are read every frame.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Key, NameHash, std::equal_to<>> keys_;
   std::vector<PointerEvent> pointer_events_;
+  std::vector<Touch> touches_;
+  std::unordered_map<std::string, float, NameHash, std::equal_to<>> pad_, pad_before_;
+  Binding bindings_[kActionCount] = {default_binding(Action::kSteerLeft), default_binding(Action::kSteerRight),
+                                     default_binding(Action::kAccelerate), default_binding(Action::kBrake),
+                                     default_binding(Action::kHandbrake), default_binding(Action::kCamera)};
   Drive sources_[3];
   std::optional<float> device_tilt_;
 };

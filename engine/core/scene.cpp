@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace sc {
 
@@ -18,11 +19,18 @@ const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotatio
 }  // namespace
 
 std::string SceneBuilder::scene_path(const std::string& name) const {
+  // A name that would lead out of the folder names no file: the load then fails as for a
+  // missing one.
+  if (!is_content_name(name)) return {};
   return content_dir_ + "/scenes/" + name + ".json";
 }
 
 const json::Value* SceneBuilder::prefab(const std::string& name, std::string* file, int line,
                                         const std::string& from) {
+  if (std::string problem = content_name_problem(name); !problem.empty()) {
+    errors_.add(from + ":" + std::to_string(line) + ": prefab \"" + name + "\": " + problem);
+    return nullptr;
+  }
   *file = content_dir_ + "/prefabs/" + name + ".json";
   auto it = prefab_cache_.find(name);
   if (it != prefab_cache_.end()) return it->second.get();
@@ -30,13 +38,13 @@ const json::Value* SceneBuilder::prefab(const std::string& name, std::string* fi
   auto doc = json::parse_file(*file, &err);
   if (!doc) {
     if (err.line)
-      out_.errors.push_back(*file + ":" + std::to_string(err.line) + ": " + err.message);
+      errors_.add(*file + ":" + std::to_string(err.line) + ": " + err.message);
     else
-      out_.errors.push_back(from + ":" + std::to_string(line) + ": prefab \"" + name + "\": " + err.message);
+      errors_.add(from + ":" + std::to_string(line) + ": prefab \"" + name + "\": " + err.message);
     return nullptr;
   }
   if (!doc->is_object()) {
-    out_.errors.push_back(*file + ":" + std::to_string(doc->line) + ": a prefab is one object");
+    errors_.add(*file + ":" + std::to_string(doc->line) + ": a prefab is one object");
     return nullptr;
   }
   auto& slot = prefab_cache_[name];
@@ -48,7 +56,7 @@ bool SceneBuilder::read_components(Object* obj, const json::Value& list, const s
   LoadContext ctx;
   ctx.file = file;
   ctx.owner = obj;
-  ctx.errors = &out_.errors;
+  ctx.errors = &errors_;
   ctx.deferred = &deferred_;
   if (!list.is_array()) return ctx.error(list.line, "\"components\" is an array");
   bool ok = true;
@@ -105,7 +113,7 @@ bool SceneBuilder::read_components(Object* obj, const json::Value& list, const s
 void SceneBuilder::apply_overrides(Object* obj, const json::Value& v, const std::string& file, int prefab_depth) {
   LoadContext ctx;
   ctx.file = file;
-  ctx.errors = &out_.errors;
+  ctx.errors = &errors_;
   for (const auto& [key, val] : v.members) {
     ctx.field = key;
     if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
@@ -126,8 +134,9 @@ void SceneBuilder::apply_overrides(Object* obj, const json::Value& v, const std:
       if (FieldCodec<Quat>::read(q, val, ctx)) obj->transform.rot_ = q;
     } else if (key == "scale") {
       Vec3 s;
-      if (val.is_number()) obj->transform.scale_ = Vec3(static_cast<float>(val.number));
-      else if (FieldCodec<Vec3>::read(s, val, ctx)) obj->transform.scale_ = s;
+      if (val.is_number()) {
+        if (check_range<float>(val, ctx)) obj->transform.scale_ = Vec3(static_cast<float>(val.number));
+      } else if (FieldCodec<Vec3>::read(s, val, ctx)) obj->transform.scale_ = s;
     } else if (key == "components") {
       read_components(obj, val, file);
     } else if (key == "children") {
@@ -147,22 +156,22 @@ void SceneBuilder::apply_overrides(Object* obj, const json::Value& v, const std:
 
 std::unique_ptr<Object> SceneBuilder::build_object(const json::Value& v, const std::string& file, int prefab_depth) {
   if (!v.is_object()) {
-    out_.errors.push_back(file + ":" + std::to_string(v.line) + ": an object is written as { ... }");
+    errors_.add(file + ":" + std::to_string(v.line) + ": an object is written as { ... }");
     return nullptr;
   }
   if (++objects_built_ > kMaxObjects) {
     if (objects_built_ == kMaxObjects + 1)
-      out_.errors.push_back(file + ": more than " + std::to_string(kMaxObjects) + " objects");
+      errors_.add(file + ": more than " + std::to_string(kMaxObjects) + " objects");
     return nullptr;
   }
   std::unique_ptr<Object> obj;
   if (const json::Value* pv = v.find("prefab")) {
     if (!pv->is_string()) {
-      out_.errors.push_back(file + ":" + std::to_string(pv->line) + ": prefab: expected a prefab name");
+      errors_.add(file + ":" + std::to_string(pv->line) + ": prefab: expected a prefab name");
       return nullptr;
     }
     if (prefab_depth >= kMaxPrefabDepth) {
-      out_.errors.push_back(file + ":" + std::to_string(pv->line) + ": prefab \"" + pv->text +
+      errors_.add(file + ":" + std::to_string(pv->line) + ": prefab \"" + pv->text +
                             "\": prefabs nested deeper than " + std::to_string(kMaxPrefabDepth));
       return nullptr;
     }
@@ -181,6 +190,7 @@ std::unique_ptr<Object> SceneBuilder::build_object(const json::Value& v, const s
 
 bool SceneBuilder::begin(const std::string& scene_name) {
   out_ = BuiltScene{};
+  errors_ = LoadErrors{};
   out_.scene = std::make_unique<Scene>();
   out_.scene->name = scene_name;
   deferred_.clear();
@@ -188,29 +198,33 @@ bool SceneBuilder::begin(const std::string& scene_name) {
   objects_built_ = 0;
   object_list_ = nullptr;
   file_ = scene_path(scene_name);
+  if (file_.empty()) {
+    errors_.add("scene \"" + scene_name + "\": " + content_name_problem(scene_name));
+    return false;
+  }
   json::Error err;
   doc_ = json::parse_file(file_, &err);
   if (!doc_) {
-    out_.errors.push_back(file_ + ":" + std::to_string(err.line) + ": " + err.message);
+    errors_.add(file_ + ":" + std::to_string(err.line) + ": " + err.message);
     return false;
   }
   if (!doc_->is_object()) {
-    out_.errors.push_back(file_ + ":" + std::to_string(doc_->line) + ": a scene file is an object with \"objects\"");
+    errors_.add(file_ + ":" + std::to_string(doc_->line) + ": a scene file is an object with \"objects\"");
     return false;
   }
   for (const auto& [key, val] : doc_->members) {
     if (key == "objects") {
-      if (!val.is_array()) out_.errors.push_back(file_ + ":" + std::to_string(val.line) + ": \"objects\" is an array");
+      if (!val.is_array()) errors_.add(file_ + ":" + std::to_string(val.line) + ": \"objects\" is an array");
       else object_list_ = &val;
     } else if (key == "environment") {
       out_.scene->environment = val;
     } else {
-      out_.errors.push_back(file_ + ":" + std::to_string(val.line) + ": unknown key \"" + key + "\" of a scene");
+      errors_.add(file_ + ":" + std::to_string(val.line) + ": unknown key \"" + key + "\" of a scene");
     }
   }
-  if (!object_list_ && out_.errors.empty())
-    out_.errors.push_back(file_ + ":1: a scene file needs \"objects\"");
-  return out_.errors.empty();
+  if (!object_list_ && errors_.empty())
+    errors_.add(file_ + ":1: a scene file needs \"objects\"");
+  return errors_.empty();
 }
 
 bool SceneBuilder::step(size_t budget) {
@@ -254,25 +268,26 @@ void SceneBuilder::resolve(const std::vector<Object*>& scope_roots) {
       found = find_by_path(scope_roots, p);
     }
     std::string where = d.field.empty() ? "" : d.field + ": ";
-    // Errors name the line of the field; deferred records keep the file in the owner context.
+    // Errors name the file and line of the field that holds the path.
     if (!found) {
-      out_.errors.push_back(file_of_deferred_ + ":" + std::to_string(d.line) + ": " + where + "the path \"" + d.path + "\" names nothing");
+      errors_.add(d.file + ":" + std::to_string(d.line) + ": " + where + "the path \"" + d.path + "\" names nothing");
     } else if (!d.assign(found)) {
-      out_.errors.push_back(file_of_deferred_ + ":" + std::to_string(d.line) + ": " + where + "\"" + d.path + "\" has no " + d.want.substr(d.want.find(' ') + 1));
+      errors_.add(d.file + ":" + std::to_string(d.line) + ": " + where + "\"" + d.path + "\" has no " + d.want.substr(d.want.find(' ') + 1));
     }
   }
   deferred_.clear();
 }
 
 BuiltScene SceneBuilder::finish() {
-  if (out_.errors.empty() && out_.scene) {
+  if (errors_.empty() && out_.scene) {
     std::vector<Object*> roots;
     for (auto& r : out_.scene->roots) roots.push_back(r.get());
     for (Object* r : extra_scope_) roots.push_back(r);
-    file_of_deferred_ = file_;
     resolve(roots);
   }
-  if (!out_.errors.empty()) out_.scene.reset();
+  if (!errors_.empty()) out_.scene.reset();
+  out_.errors = errors_.lines();
+  errors_ = LoadErrors{};
   doc_.reset();
   object_list_ = nullptr;
   return std::move(out_);
@@ -287,21 +302,23 @@ BuiltScene SceneBuilder::build_file(const std::string& scene_name) {
 
 std::unique_ptr<Object> SceneBuilder::build_prefab(const std::string& prefab_name, std::vector<std::string>* errors) {
   out_ = BuiltScene{};
+  errors_ = LoadErrors{};
   deferred_.clear();
   objects_built_ = 0;
   std::string pfile;
   std::unique_ptr<Object> obj;
   if (const json::Value* doc = prefab(prefab_name, &pfile, 0, content_dir_ + "/prefabs")) {
     obj = build_object(*doc, pfile, 1);
-    if (obj && out_.errors.empty()) {
+    if (obj && errors_.empty()) {
       std::vector<Object*> roots{obj.get()};
       for (Object* r : extra_scope_) roots.push_back(r);
-      file_of_deferred_ = pfile;
       resolve(roots);
     }
   }
-  if (errors) *errors = out_.errors;
-  if (!out_.errors.empty()) obj.reset();
+  if (!errors_.empty()) obj.reset();
+  if (errors) *errors = errors_.lines();
+  errors_ = LoadErrors{};
+  deferred_.clear();
   out_ = BuiltScene{};
   return obj;
 }
@@ -323,6 +340,10 @@ std::vector<std::string> read_build_list(const std::string& content_dir, std::st
   for (auto& v : list->items) {
     if (!v.is_string()) {
       if (error) *error = file + ":" + std::to_string(v.line) + ": a scene name is a string";
+      return {};
+    }
+    if (std::string problem = content_name_problem(v.text); !problem.empty()) {
+      if (error) *error = file + ":" + std::to_string(v.line) + ": the scene \"" + v.text + "\": " + problem;
       return {};
     }
     out.push_back(v.text);

@@ -71,10 +71,10 @@ class SceneBuilder {
   const json::Value* object_list_ = nullptr;
   size_t next_root_ = 0;
   BuiltScene out_;
+  LoadErrors errors_;
   std::vector<LoadContext::Deferred> deferred_;
   size_t objects_built_ = 0;
   std::vector<Object*> extra_scope_;
-  std::string file_of_deferred_;
 };
 
 // The build list: scene names in build order.

@@ -1,10 +1,16 @@
 #include "engine/core/types.h"
 
+#include <charconv>
+#include <cmath>
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -12,21 +18,36 @@ namespace sc {
 
 // ---------------------------------------------------------------- Arg
 
+namespace {
+// Values from messages come from outside (the host, playtests): out of range is clamped, as a
+// cast of it would be undefined.
+int clamp_to_int(double d) {
+  if (std::isnan(d)) return 0;
+  return static_cast<int>(std::clamp(d, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+float clamp_to_float(double d) {
+  return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+}  // namespace
+
 int Arg::as_int() const {
   switch (kind) {
-    case Kind::Int: return static_cast<int>(i);
-    case Kind::Float: return static_cast<int>(f);
+    case Kind::Int: return clamp_to_int(static_cast<double>(i));
+    case Kind::Float: return clamp_to_int(f);
     case Kind::Bool: return b ? 1 : 0;
-    case Kind::String: return std::atoi(s.c_str());
+    case Kind::String: return clamp_to_int(static_cast<double>(std::strtoll(s.c_str(), nullptr, 10)));
     default: return 0;
   }
 }
 float Arg::as_float() const {
   switch (kind) {
     case Kind::Int: return static_cast<float>(i);
-    case Kind::Float: return static_cast<float>(f);
+    case Kind::Float: return clamp_to_float(f);
     case Kind::Bool: return b ? 1.f : 0.f;
-    case Kind::String: return static_cast<float>(std::atof(s.c_str()));
+    case Kind::String: {
+      double d = std::strtod(s.c_str(), nullptr);
+      return std::isnan(d) ? 0.f : clamp_to_float(d);
+    }
     default: return 0;
   }
 }
@@ -141,6 +162,10 @@ bool FieldCodec<Call>::read(Call& out, const json::Value& v, LoadContext& ctx) {
     } else if (key == "arg") {
       switch (val.kind) {
         case json::Kind::Number:
+          if (val.integral ? !check_range<int>(val, ctx) : !check_range<float>(val, ctx)) {
+            ok = false;
+            break;
+          }
           out.arg = val.integral ? Arg::of(static_cast<int>(val.number)) : Arg::of(static_cast<float>(val.number));
           break;
         case json::Kind::String: out.arg = Arg::of(val.text); break;
@@ -185,13 +210,55 @@ int send_message(Object* target, const std::string& method, const std::string& v
 
 // ---------------------------------------------------------------- codecs
 
+void LoadErrors::add(std::string message) {
+  auto [it, fresh] = count_.try_emplace(message, 0);
+  if (fresh) order_.push_back(std::move(message));
+  ++it->second;
+}
+
+std::vector<std::string> LoadErrors::lines() const {
+  std::vector<std::string> out;
+  out.reserve(order_.size());
+  for (const std::string& m : order_) {
+    size_t n = count_.at(m);
+    out.push_back(n > 1 ? m + " (reported " + std::to_string(n) + " times)" : m);
+  }
+  return out;
+}
+
 bool LoadContext::error(int line, const std::string& msg) {
-  if (errors) errors->push_back(file + ":" + std::to_string(line) + ": " + (field.empty() ? "" : field + ": ") + msg);
+  if (errors) errors->add(file + ":" + std::to_string(line) + ": " + (field.empty() ? "" : field + ": ") + msg);
   return false;
 }
 
 void LoadContext::defer(int line, std::string path, std::string want, std::function<bool(Object*)> assign) {
-  if (deferred) deferred->push_back({owner, std::move(path), line, field, std::move(want), std::move(assign)});
+  if (deferred) deferred->push_back({owner, std::move(path), file, line, field, std::move(want), std::move(assign)});
+}
+
+namespace {
+// The shortest text that reads back as the same double (1e+39, not 1.0000000000000001e+39).
+std::string number_text(double d) {
+  char buf[64];
+  // Whole numbers that a double holds exactly read best written out.
+  bool whole = std::fabs(d) < 1e16 && d == std::floor(d);
+  auto res = whole ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
+                   : std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, res.ptr);
+}
+}  // namespace
+
+bool out_of_range(const json::Value& v, LoadContext& ctx, const std::string& range) {
+  return ctx.error(v.line, "the number " + number_text(v.number) + " is out of range (" + range + ")");
+}
+
+bool read_content_name(std::string& out, const json::Value& v, LoadContext& ctx) {
+  if (!expect_kind(v, json::Kind::String, ctx, "a name")) return false;
+  if (!v.text.empty()) {
+    std::string problem = content_name_problem(v.text);
+    if (!problem.empty()) return ctx.error(v.line, "\"" + v.text + "\": " + problem);
+  }
+  out = v.text;
+  return true;
 }
 
 bool expect_kind(const json::Value& v, json::Kind k, LoadContext& ctx, const char* what) {
@@ -204,8 +271,9 @@ bool read_floats(const json::Value& v, LoadContext& ctx, float* out, size_t n, c
     return ctx.error(v.line, std::string("expected ") + what);
   for (size_t i = 0; i < n; ++i) {
     if (!v.items[i].is_number()) return ctx.error(v.line, std::string("expected ") + what + " of numbers");
-    out[i] = static_cast<float>(v.items[i].number);
+    if (!check_range<float>(v.items[i], ctx)) return false;
   }
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(v.items[i].number);
   return true;
 }
 

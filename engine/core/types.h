@@ -83,6 +83,16 @@ class TypeBuilder {
                             }});
     return *this;
   }
+  // A field that names a file under a content folder (a texture, sound, model ...): refused at
+  // load when the name would lead out of it.
+  template <class C>
+  TypeBuilder& asset(const char* name, std::string C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back({name, [member](Component& c, const json::Value& v, LoadContext& ctx) {
+                              return read_content_name(static_cast<T&>(c).*member, v, ctx);
+                            }});
+    return *this;
+  }
   // A method callable by name: no argument, or one int, float, bool or string.
   template <class C>
   TypeBuilder& method(const char* name, void (C::*fn)()) {

@@ -178,13 +178,14 @@ Object* World::instantiate(const std::string& prefab, const Vec3& pos, const Qua
   return raw;
 }
 
+void World::mark_for_destruction(Object* o) {
+  o->pending_destroy_ = true;
+  for (auto& c : o->children_) mark_for_destruction(c.get());
+}
+
 void World::destroy(Object* obj) {
   if (!obj || obj->pending_destroy_) return;
-  std::function<void(Object*)> mark = [&](Object* o) {
-    o->pending_destroy_ = true;
-    for (auto& c : o->children_) mark(c.get());
-  };
-  mark(obj);
+  mark_for_destruction(obj);
   destroy_pending_ = true;
 }
 
@@ -221,22 +222,23 @@ void World::remove_destroyed() {
   if (!destroy_pending_) return;
   destroy_pending_ = false;
   // Collect the topmost marked objects, then remove them.
-  std::vector<Handle> doomed;
-  std::function<void(Object*)> collect = [&](Object* o) {
-    if (o->pending_destroy_) {
-      doomed.push_back(o->handle());
-      return;
-    }
-    for (auto& c : o->children_) collect(c.get());
-  };
+  doomed_.clear();
   for (auto& s : scenes_)
-    for (auto& r : s->roots) collect(r.get());
-  for (Handle h : doomed)
+    for (auto& r : s->roots) collect_doomed(r.get());
+  for (Handle h : doomed_)
     if (auto* o = static_cast<Object*>(EntityTable::get(h))) destroy_now(o);
   auto dead = [](Handle h) { return EntityTable::get(h) == nullptr; };
   std::erase_if(updates_, dead);
   std::erase_if(late_updates_, dead);
   std::erase_if(fixed_updates_, dead);
+}
+
+void World::collect_doomed(Object* o) {
+  if (o->pending_destroy_) {
+    doomed_.push_back(o->handle());
+    return;
+  }
+  for (auto& c : o->children_) collect_doomed(c.get());
 }
 
 void World::dont_destroy_on_load(Object* obj) {
@@ -256,38 +258,52 @@ void World::dont_destroy_on_load(Object* obj) {
 
 std::vector<Object*> World::all_roots() const {
   std::vector<Object*> out;
-  for (auto& s : scenes_)
-    for (auto& r : s->roots) out.push_back(r.get());
+  all_roots(out);
   return out;
 }
 
+void World::all_roots(std::vector<Object*>& out) const {
+  out.clear();
+  for (auto& s : scenes_)
+    for (auto& r : s->roots) out.push_back(r.get());
+}
+
+// The first active object of the subtree (depth first) that `match` accepts; hidden subtrees
+// are skipped whole. Plain recursion: these run every frame and must not allocate.
+template <class Match>
+Object* World::first_active(Object* o, const Match& match) {
+  if (!o->active_in_hierarchy_ || o->pending_destroy_) return nullptr;
+  if (match(o)) return o;
+  for (auto& c : o->children_)
+    if (Object* hit = first_active(c.get(), match)) return hit;
+  return nullptr;
+}
+
 Object* World::find(std::string_view name) const {
-  std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
-    if (!o->active_in_hierarchy_ || o->pending_destroy_) return nullptr;
-    if (o->name == name) return o;
-    for (auto& c : o->children_)
-      if (Object* hit = walk(c.get())) return hit;
-    return nullptr;
-  };
-  for (Object* r : all_roots())
-    if (Object* hit = walk(r)) return hit;
+  auto named = [name](const Object* o) { return o->name == name; };
+  for (auto& s : scenes_)
+    for (auto& r : s->roots)
+      if (Object* hit = first_active(r.get(), named)) return hit;
   return nullptr;
 }
 
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
   std::vector<Object*> out;
-  std::function<void(Object*)> walk = [&](Object* o) {
-    if (!o->active_in_hierarchy_ || o->pending_destroy_) return;
-    if (o->tag == tag) out.push_back(o);
-    for (auto& c : o->children_) walk(c.get());
+  auto collect = [&](const Object* o) {
+    if (o->tag == tag) out.push_back(const_cast<Object*>(o));
+    return false;  // go on through everything
   };
-  for (Object* r : all_roots()) walk(r);
+  for (auto& s : scenes_)
+    for (auto& r : s->roots) first_active(r.get(), collect);
   return out;
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
-  auto all = find_all_with_tag(tag);
-  return all.empty() ? nullptr : all.front();
+  auto tagged = [tag](const Object* o) { return o->tag == tag; };
+  for (auto& s : scenes_)
+    for (auto& r : s->roots)
+      if (Object* hit = first_active(r.get(), tagged)) return hit;
+  return nullptr;
 }
 
 Object* World::find_path(std::string_view path) const { return find_by_path(all_roots(), path); }
@@ -311,11 +327,13 @@ bool World::invoking(const Component* c, const std::string& name) const {
 }
 
 void World::run_delayed() {
-  std::vector<std::pair<double, uint64_t>> due;
+  std::vector<std::pair<double, uint64_t>>& due = due_;  // kept: most frames have calls due
+  due.clear();
   for (auto& d : delayed_)
     if (d.made_in_frame < frame_ && d.due <= time_ + kEps) due.push_back({d.due, d.seq});
   std::sort(due.begin(), due.end());
-  for (auto& [when, seq] : due) {
+  for (const auto& entry : due) {
+    const uint64_t seq = entry.second;
     auto it = std::find_if(delayed_.begin(), delayed_.end(), [seq](const Delayed& d) { return d.seq == seq; });
     if (it == delayed_.end()) continue;  // cancelled by an earlier call
     auto* c = static_cast<Component*>(EntityTable::get(it->owner));
@@ -323,7 +341,7 @@ void World::run_delayed() {
       delayed_.erase(it);
       continue;
     }
-    std::function<void()> fn = it->fn;
+    std::function<void()> fn = it->period >= 0 ? it->fn : std::move(it->fn);
     if (it->period >= 0) {
       it->due += std::max(it->period, 1e-4f);
       it->made_in_frame = frame_;
@@ -428,7 +446,8 @@ void World::frame(double unscaled_dt) {
   delta_ = static_cast<float>(unscaled_dt * time_scale_);
   time_ += delta_;
 
-  for (System* s : std::vector<System*>(systems_)) s->frame_begin();
+  systems_pass_.assign(systems_.begin(), systems_.end());
+  for (System* s : systems_pass_) s->frame_begin();
   input_.update_drive();
   run_starts();
 
@@ -439,7 +458,8 @@ void World::frame(double unscaled_dt) {
     in_fixed_ = true;
     delta_ = fixed_step_;
     run_hook_list(fixed_updates_, &Component::fixed_update);
-    for (System* s : std::vector<System*>(systems_)) s->physics_step(fixed_step_);
+    systems_pass_.assign(systems_.begin(), systems_.end());
+    for (System* s : systems_pass_) s->physics_step(fixed_step_);
     in_fixed_ = false;
     delta_ = frame_delta;
   }
@@ -456,7 +476,8 @@ void World::frame(double unscaled_dt) {
   ++active_scene()->frames_run;
   switch_scenes();
   input_.end_frame();
-  for (System* s : std::vector<System*>(systems_)) s->frame_end();
+  systems_pass_.assign(systems_.begin(), systems_.end());
+  for (System* s : systems_pass_) s->frame_end();
 }
 
 }  // namespace sc

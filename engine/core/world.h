@@ -100,6 +100,8 @@ class World {
   void dont_destroy_on_load(Object* obj);
   // Roots of every loaded scene, scene by scene in load order (kept objects first).
   std::vector<Object*> all_roots() const;
+  // The same into `out` (cleared first), which keeps its storage from call to call.
+  void all_roots(std::vector<Object*>& out) const;
   // An active object by name (first found).
   Object* find(std::string_view name) const;
   Object* find_with_tag(std::string_view tag) const;
@@ -182,6 +184,10 @@ class World {
   bool routine_ready(RoutineEntry& r);
   void arm_wait(RoutineEntry& r);
   void remove_destroyed();
+  void collect_doomed(Object* o);
+  static void mark_for_destruction(Object* o);
+  template <class Match>
+  static Object* first_active(Object* o, const Match& match);
   void destroy_now(Object* o);
   void switch_scenes();
   bool switch_to(BuiltScene built, const std::string& name);
@@ -200,10 +206,12 @@ class World {
   bool killed_running_ = false;
   std::vector<std::string> last_errors_;
   bool destroy_pending_ = false;
+  std::vector<Handle> doomed_;  // scratch of remove_destroyed
 
   std::vector<Handle> starts_;
   std::vector<Handle> updates_, late_updates_, fixed_updates_;
   std::vector<Delayed> delayed_;
+  std::vector<std::pair<double, uint64_t>> due_;  // scratch of run_delayed
   uint64_t delayed_seq_ = 0;
   std::vector<RoutineEntry> routines_;
 
@@ -216,6 +224,7 @@ class World {
   Input input_;
   std::mt19937 rng_;
   std::vector<System*> systems_;
+  std::vector<System*> systems_pass_;  // the snapshot a pass over the systems walks
 };
 
 // The world of this process (set while a World exists).

@@ -1,5 +1,7 @@
 #include "engine/data/json.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -134,6 +136,8 @@ class Parser {
     v.kind = Kind::Number;
     v.integral = integral;
     v.number = std::strtod(tok.c_str(), nullptr);
+    // Too large for a double: no reader could use it, and casts of infinity are undefined.
+    if (!std::isfinite(v.number)) return fail("the number " + tok.substr(0, 40) + " is too large");
     return true;
   }
   static void put_utf8(std::string& out, unsigned cp) {
@@ -152,6 +156,11 @@ class Parser {
       out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
       out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+  }
+  static std::string hex(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", v);
+    return buf;
   }
   bool hex4(unsigned& out) {
     out = 0;
@@ -194,12 +203,17 @@ class Parser {
           case 'u': {
             unsigned cp;
             if (!hex4(cp)) return false;
-            if (cp >= 0xD800 && cp < 0xDC00 && peek() == '\\') {
+            if (cp >= 0xDC00 && cp < 0xE000) return fail("a low surrogate \\u" + hex(cp) + " without a high one before it");
+            if (cp >= 0xD800 && cp < 0xDC00) {
+              // Only a pair names a character: the high half must be followed by a low half.
+              unsigned lo = 0;
+              if (peek() != '\\' || pos_ + 1 >= s_.size() || s_[pos_ + 1] != 'u')
+                return fail("a high surrogate \\u" + hex(cp) + " not followed by a low surrogate");
               advance();
-              if (peek() != 'u') return fail("bad surrogate pair");
               advance();
-              unsigned lo;
               if (!hex4(lo)) return false;
+              if (lo < 0xDC00 || lo >= 0xE000)
+                return fail("a high surrogate \\u" + hex(cp) + " followed by \\u" + hex(lo) + ", not by a low surrogate");
               cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
             }
             put_utf8(out, cp);

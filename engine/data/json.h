@@ -15,6 +15,15 @@ enum class Kind { Null, Bool, Number, String, Array, Object };
 
 // One parsed value with the line it starts on.
 struct Value {
+  // Declared here and defaulted below the class: the members hold Values, which are complete
+  // only there (some standard libraries check that when the special members are made).
+  Value();
+  Value(const Value&);
+  Value(Value&&) noexcept;
+  Value& operator=(const Value&);
+  Value& operator=(Value&&) noexcept;
+  ~Value();
+
   Kind kind = Kind::Null;
   int line = 0;
   bool boolean = false;
@@ -34,6 +43,13 @@ struct Value {
   // A short name of the kind for messages ("a number", "an object" ...).
   const char* kind_name() const;
 };
+
+inline Value::Value() = default;
+inline Value::Value(const Value&) = default;
+inline Value::Value(Value&&) noexcept = default;
+inline Value& Value::operator=(const Value&) = default;
+inline Value& Value::operator=(Value&&) noexcept = default;
+inline Value::~Value() = default;
 
 struct Limits {
   int max_depth = 64;

@@ -1,12 +1,13 @@
 #pragma once
 // Keyboard focus on the interface, so menus and dialogs work without a pointer: Enter clicks
-// the focused button, Tab (Shift+Tab backwards) moves the focus, Escape stays the back key.
+// the focused button, Tab (Shift+Tab backwards) moves the focus, Escape stays the back key. A
+// gamepad works it the same way: A is Enter, the d-pad moves the focus, B is the back key.
 //
-// The buttons the keyboard reaches are those of the topmost region: the last-drawn button a
-// pointer could click, and the clickable buttons sharing its top-level panel on its canvas (a
-// dialog's own buttons; for buttons placed straight on a canvas, all of that canvas's). A button
-// that a pointer at its centre would not reach (covered by a dialog's backdrop) is left out. The
-// focus starts on the topmost button and falls back to it when the focused one goes away.
+// The buttons the keyboard reaches are those a pointer at their centre would reach, on the canvas
+// of the last-drawn one. When that one's top-level panel covers other buttons (a dialog over a
+// screen), only the buttons sharing that panel are reached (a dialog's own); a panel that covers
+// nothing (a top bar) leaves the canvas's other buttons in reach. The focus starts on the topmost
+// button and falls back to it when the focused one goes away.
 #include <vector>
 
 #include "engine/core/world.h"

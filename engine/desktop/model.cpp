@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace sc {
 
@@ -21,6 +22,12 @@ bool skip_image(tinygltf::Image*, const int, std::string*, std::string*, int, in
 
 std::string find_file(const std::string& content_dir, const std::string& name) {
   namespace fs = std::filesystem;
+  // An absolute name is taken as it is (tools and tests load files of their own); a relative one
+  // must stay inside the models folder.
+  if (!fs::path(name).is_absolute() && !is_content_name(name)) {
+    log::warn("mesh \"" + name + "\": " + content_name_problem(name));
+    return {};
+  }
   fs::path base = fs::path(name).is_absolute() ? fs::path(name) : fs::path(content_dir) / "models" / name;
   for (const char* ext : {"", ".glb", ".gltf"}) {
     fs::path p = base;

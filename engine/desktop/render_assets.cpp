@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/desktop/model.h"
 #include "engine/desktop/renderer.h"
 
@@ -60,6 +61,10 @@ const Renderer::Texture* Renderer::texture(const std::string& name, bool linear)
   const std::string key = linear ? name + "#linear" : name;
   if (auto it = textures_.find(key); it != textures_.end()) return it->second.id ? &it->second : nullptr;
   Texture& t = textures_[key];
+  if (std::string problem = content_name_problem(name); !problem.empty()) {
+    log::warn("texture \"" + name + "\" refused: " + problem);
+    return nullptr;
+  }
   std::string path = content_dir_ + "/textures/" + name + ".png";
   int n = 0;
   // Rows bottom first, as GL's texture coordinates count from the bottom.

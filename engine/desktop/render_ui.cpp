@@ -158,7 +158,7 @@ void Renderer::draw_ui_items(const std::vector<const UiDrawItem*>& items, int w,
     }
     if (const Label* lab = item.label) {
       if (lab->text().empty() || lab->color.a <= 0) continue;
-      int px = std::max(1, static_cast<int>(std::lround(lab->font_size * s)));
+      int px = std::max(1, static_cast<int>(std::lround(lab->font_size * s * text_scale())));
       // Fonts follow the language of the texts shown, so a Latin caption in Japanese is drawn
       // in the Japanese font like its neighbours.
       FontFile font = choose_font(localisation().language(), lab->text(), lab->font);

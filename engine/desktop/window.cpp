@@ -29,6 +29,33 @@ float stick(Sint16 raw) {
 
 std::string key_name(int code) {
   if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>(code));
+  if (code >= SDLK_0 && code <= SDLK_9) return std::string(1, static_cast<char>(code));
+  if (code >= SDLK_F1 && code <= SDLK_F10) return "f" + std::to_string(code - SDLK_F1 + 1);
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return "kp" + std::to_string(code - SDLK_KP_1 + 1);
+  switch (code) {
+    case SDLK_KP_0: return "kp0";
+    case SDLK_KP_PLUS: return "kp+";
+    case SDLK_KP_MINUS: return "kp-";
+    case SDLK_LCTRL: case SDLK_RCTRL: return "ctrl";
+    case SDLK_LALT: case SDLK_RALT: return "alt";
+    case SDLK_INSERT: return "insert";
+    case SDLK_DELETE: return "delete";
+    case SDLK_HOME: return "home";
+    case SDLK_END: return "end";
+    case SDLK_PAGEUP: return "pageup";
+    case SDLK_PAGEDOWN: return "pagedown";
+    case SDLK_COMMA: return ",";
+    case SDLK_PERIOD: return ".";
+    case SDLK_SLASH: return "/";
+    case SDLK_SEMICOLON: return ";";
+    case SDLK_QUOTE: return "'";
+    case SDLK_LEFTBRACKET: return "[";
+    case SDLK_RIGHTBRACKET: return "]";
+    case SDLK_MINUS: return "-";
+    case SDLK_EQUALS: return "=";
+    case SDLK_BACKSLASH: return "\\";
+    case SDLK_BACKQUOTE: return "`";
+  }
   switch (code) {
     case SDLK_ESCAPE: case SDLK_AC_BACK: return "escape";
     case SDLK_SPACE: return "space";
@@ -243,10 +270,12 @@ void DesktopWindow::poll_events(Input& in) {
         in.pointer_touch = false;
         break;
       case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
-        // The first finger down is the pointer until it lifts; other fingers meanwhile are ignored.
+        // Every finger is a touch (steering and gas at once); the first finger down is also the
+        // pointer that presses buttons, until it lifts.
         const Vec2 at(e.tfinger.x * draw_w_, e.tfinger.y * draw_h_);
         in.pointer_touch = true;
         in.pointer_hover = false;
+        in.touch(static_cast<long long>(e.tfinger.fingerId), at, e.type != SDL_FINGERUP);
         if (e.type == SDL_FINGERDOWN) {
           if (finger_ >= 0) break;
           finger_ = e.tfinger.fingerId;
@@ -264,18 +293,15 @@ void DesktopWindow::poll_events(Input& in) {
         if (e.cdevice.which == pad_id_) close_controller();
         break;
       case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: {
+        // The buttons that work the menus; driving reads every button's state as a bound input.
         bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         switch (e.cbutton.button) {
           case SDL_CONTROLLER_BUTTON_A: in.set_key("enter", down); break;
           // B is the back key and Start the pause key, one frame a press as on a phone.
           case SDL_CONTROLLER_BUTTON_B: if (down) in.tap_key("escape"); break;
           case SDL_CONTROLLER_BUTTON_START: if (down) in.tap_key("start"); break;
-          case SDL_CONTROLLER_BUTTON_X: in.set_key("space", down); break;
+          // The hunt fires with the right shoulder as with F (not a binding of driving).
           case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.set_key("f", down); break;
-          case SDL_CONTROLLER_BUTTON_DPAD_LEFT: in.set_key("left", down); break;
-          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: in.set_key("right", down); break;
-          case SDL_CONTROLLER_BUTTON_DPAD_UP: in.set_key("up", down); break;
-          case SDL_CONTROLLER_BUTTON_DPAD_DOWN: in.set_key("down", down); break;
         }
         break;
       }
@@ -285,16 +311,32 @@ void DesktopWindow::poll_events(Input& in) {
 }
 
 void DesktopWindow::read_pad(Input& in) {
-  Input::Drive pad;
   std::optional<float> tilt;
-  in.look = {0, 0};
+  static const std::pair<SDL_GameControllerButton, const char*> kButtons[] = {
+      {SDL_CONTROLLER_BUTTON_A, "pad_a"}, {SDL_CONTROLLER_BUTTON_B, "pad_b"}, {SDL_CONTROLLER_BUTTON_X, "pad_x"},
+      {SDL_CONTROLLER_BUTTON_Y, "pad_y"}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "pad_lb"},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "pad_rb"}, {SDL_CONTROLLER_BUTTON_BACK, "pad_back"},
+      {SDL_CONTROLLER_BUTTON_START, "pad_start"}, {SDL_CONTROLLER_BUTTON_LEFTSTICK, "pad_lstick"},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "pad_rstick"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "pad_up"},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "pad_down"}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad_left"},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "pad_right"}};
+  for (const auto& [button, name] : kButtons)
+    in.set_pad_input(name, pad_ && SDL_GameControllerGetButton(pad_, button) ? 1.f : 0.f);
+  auto axis = [&](SDL_GameControllerAxis a) { return pad_ ? SDL_GameControllerGetAxis(pad_, a) : Sint16(0); };
+  auto halves = [&](SDL_GameControllerAxis a, const char* less, const char* more) {
+    const float v = stick(axis(a));
+    in.set_pad_input(less, std::max(0.f, -v));
+    in.set_pad_input(more, std::max(0.f, v));
+  };
+  halves(SDL_CONTROLLER_AXIS_LEFTX, "pad_lstick_left", "pad_lstick_right");
+  halves(SDL_CONTROLLER_AXIS_LEFTY, "pad_lstick_up", "pad_lstick_down");
+  halves(SDL_CONTROLLER_AXIS_RIGHTX, "pad_rstick_left", "pad_rstick_right");
+  halves(SDL_CONTROLLER_AXIS_RIGHTY, "pad_rstick_up", "pad_rstick_down");
+  in.set_pad_input("pad_lt", std::max(0.f, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.f));
+  in.set_pad_input("pad_rt", std::max(0.f, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.f));
+  // The right stick also aims (the hunt's roof gun), beside whatever it is bound to.
+  in.look = {stick(axis(SDL_CONTROLLER_AXIS_RIGHTX)), -stick(axis(SDL_CONTROLLER_AXIS_RIGHTY))};
   if (pad_) {
-    pad.steer = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
-    in.look = {stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTX)),
-               -stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTY))};
-    const float gas = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.f);
-    pad.brake = std::max(0.f, SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.f);
-    pad.throttle = gas - pad.brake;
     if (pad_accel_) {
       float a[3] = {0, 0, 0};
       // Gravity along the pad's x axis when it is rolled: full tilt at about 45 degrees.
@@ -302,7 +344,6 @@ void DesktopWindow::read_pad(Input& in) {
         tilt = std::clamp(a[0] / (SDL_STANDARD_GRAVITY * 0.7071f), -1.f, 1.f);
     }
   }
-  in.set_drive(Input::DriveSource::kPad, pad);
   in.set_device_tilt(tilt);
 }
 

@@ -45,4 +45,11 @@ std::vector<Camera*> active_cameras() {
   return out;
 }
 
+namespace {
+bool g_reduced_motion = false;
+}  // namespace
+
+void set_reduced_motion(bool reduced) { g_reduced_motion = reduced; }
+bool reduced_motion() { return g_reduced_motion; }
+
 }  // namespace sc

@@ -30,6 +30,11 @@ class Camera : public Component, public Tracked<Camera> {
   bool world_to_screen(const Vec3& world, Vec2 window, Vec2* point) const;
 };
 
+// Motion that is only for show (a shaking camera, a camera circling a stunt) is left out while
+// this is set (a player's setting); what the game needs to be seen moves as before.
+void set_reduced_motion(bool reduced);
+bool reduced_motion();
+
 // The running cameras in drawing order: lowest depth first; equal depths in making order.
 std::vector<Camera*> active_cameras();
 

@@ -28,14 +28,16 @@ Environment environment_of(const json::Value* v) {
     Environment::describe(b);
     return b;
   }();
-  std::vector<std::string> errors;
+  LoadErrors errors;
   LoadContext ctx;
   ctx.file = "scene";
   ctx.errors = &errors;
   if (!v->is_object()) {
     ctx.error(v->line, "environment: expected an object");
   } else {
-    for (const auto& [key, val] : v->members) {
+    for (const auto& member : v->members) {
+      const std::string& key = member.first;
+      const json::Value& val = member.second;
       ctx.field = "environment." + key;
       auto f = std::find_if(fields.fields_.begin(), fields.fields_.end(), [&](auto& e) { return key == e.name; });
       if (f == fields.fields_.end()) {
@@ -47,7 +49,7 @@ Environment environment_of(const json::Value* v) {
       if (f->read(probe, val, ctx)) env = probe;
     }
   }
-  for (auto& e : errors) log::warn(e);
+  for (auto& e : errors.lines()) log::warn(e);
   float len = glm::length(env.sun_direction);
   env.sun_direction = len > 1e-6f ? env.sun_direction / len : Environment{}.sun_direction;
   return env;

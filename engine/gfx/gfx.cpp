@@ -32,8 +32,8 @@ void register_gfx_components() {
         .field("clear_depth_only", &Camera::clear_depth_only);
   });
   register_component<MeshRenderer>("MeshRenderer", [](TypeBuilder<MeshRenderer>& b) {
-    b.field("mesh", &MeshRenderer::mesh)
-        .field("material", &MeshRenderer::material_name)
+    b.asset("mesh", &MeshRenderer::mesh)
+        .asset("material", &MeshRenderer::material_name)
         .field("color", &MeshRenderer::color)
         .field("cast_shadows", &MeshRenderer::cast_shadows)
         .field("visible", &MeshRenderer::visible)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/core/fields.h"
 
 namespace sc {
@@ -31,7 +32,7 @@ void read_file(Material& m, const std::string& path) {
     log::error(path + ":" + std::to_string(err.line) + ": " + err.message);
     return;
   }
-  std::vector<std::string> errors;
+  LoadErrors errors;
   LoadContext ctx;
   ctx.file = path;
   ctx.errors = &errors;
@@ -41,7 +42,7 @@ void read_file(Material& m, const std::string& path) {
     for (const auto& [key, v] : doc->members) {
       ctx.field = key;
       if (key == "color") FieldCodec<Color>::read(m.color, v, ctx);
-      else if (key == "texture") FieldCodec<std::string>::read(m.texture, v, ctx);
+      else if (key == "texture") read_content_name(m.texture, v, ctx);
       else if (key == "texture_offset") FieldCodec<Vec2>::read(m.texture_offset, v, ctx);
       else if (key == "texture_scale") FieldCodec<Vec2>::read(m.texture_scale, v, ctx);
       else if (key == "emissive") FieldCodec<Color>::read(m.emissive, v, ctx);
@@ -58,7 +59,7 @@ void read_file(Material& m, const std::string& path) {
       else ctx.error(v.line, "unknown field \"" + key + "\"");
     }
   }
-  for (auto& e : errors) log::error(e);
+  for (auto& e : errors.lines()) log::error(e);
 }
 }  // namespace
 
@@ -74,6 +75,10 @@ Material* material(const std::string& name) {
   auto m = std::make_unique<Material>();
   m->name = name;
   if (!r.dir.empty() && !name.empty()) {
+    if (std::string problem = content_name_problem(name); !problem.empty()) {
+      log::error("material \"" + name + "\": " + problem);
+      return r.by_name.emplace(name, std::move(m)).first->second.get();
+    }
     std::string path = r.dir + "/" + name + ".json";
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) read_file(*m, path);

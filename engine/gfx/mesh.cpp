@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/world.h"
 #include "engine/gfx/mesh_renderer.h"
 
 namespace sc {
@@ -167,6 +168,47 @@ MeshData builtin_mesh(const std::string& name) {
   if (name == "plane") quad(m, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5});
   else if (name == "quad") quad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
   return m;
+}
+
+}  // namespace sc
+
+namespace sc {
+
+namespace {
+void copy_shapes_below(const Object& from, Object& to, float opacity, const std::function<bool(const Object&)>& keep) {
+  for (const MeshRenderer* r : from.get_components<MeshRenderer>()) {
+    auto* c = to.add_component<MeshRenderer>();
+    c->mesh = r->mesh;
+    c->material_name = r->material_name;
+    c->visible = r->visible;
+    c->cast_shadows = r->cast_shadows;
+    if (opacity < 1) {
+      Color col = r->draw_color();
+      col.a *= opacity;
+      c->color = col;
+      c->cast_shadows = false;
+    } else {
+      c->color = r->color;
+    }
+  }
+  for (const auto& child : from.children()) {
+    if (!child->active_self() || (keep && !keep(*child))) continue;
+    Object* copy = world().create_object(child->name, &to);
+    copy->transform.set_local_position(child->transform.local_position());
+    copy->transform.set_local_rotation(child->transform.local_rotation());
+    copy->transform.set_local_scale(child->transform.local_scale());
+    copy_shapes_below(*child, *copy, opacity, keep);
+  }
+}
+}  // namespace
+
+Object* copy_shapes(const Object& source, const std::string& name, float opacity, Object* parent,
+                    const std::function<bool(const Object&)>& keep) {
+  Object* root = world().create_object(name, parent);
+  root->transform.set_position_rotation(source.transform.position(), source.transform.rotation());
+  root->transform.set_local_scale(source.transform.local_scale());
+  copy_shapes_below(source, *root, opacity, keep);
+  return root;
 }
 
 }  // namespace sc

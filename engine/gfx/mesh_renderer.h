@@ -1,6 +1,7 @@
 #pragma once
 // A drawn shape: a built-in mesh or a model file, a shared material and an optional tint of its
 // own. The object's transform places it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,10 @@ class MeshRenderer : public Component, public Tracked<MeshRenderer> {
   // A copy of the material for this renderer alone, made on first use and kept while it lives.
   Material* own_material();
   // The shared material (looked up each time, so a renamed material is followed).
-  Material* material() const { return sc::material(material_name.empty() ? "Default" : material_name); }
+  Material* material() const {
+    static const std::string kDefault = "Default";  // a string, so no name is copied a call
+    return sc::material(material_name.empty() ? kDefault : material_name);
+  }
   // The colour to draw with: the tint when set, else the material's.
   Color draw_color() const { return color ? *color : material()->color; }
   // Running and switched on.
@@ -73,5 +77,18 @@ struct MeshData {
 bool is_builtin_mesh(const std::string& name);
 // The built-in mesh of that name; empty for a model file name.
 MeshData builtin_mesh(const std::string& name);
+
+}  // namespace sc
+
+namespace sc {
+
+// A copy of what an object tree shows and nothing else: the same shapes at the same places
+// below a new root object named `name` (at the source's world pose), with no colliders,
+// behaviour or lights, so it touches nothing. Hidden parts of the source are left out. With an
+// `opacity` below 1 every shape is drawn see-through at that opacity and casts no shadow.
+// `keep`, when given, is asked for each part below the source: false leaves that part and
+// everything below it out.
+Object* copy_shapes(const Object& source, const std::string& name, float opacity = 1, Object* parent = nullptr,
+                    const std::function<bool(const Object&)>& keep = {});
 
 }  // namespace sc

@@ -45,6 +45,8 @@ struct NavMesh::Impl {
   dtCrowd* crowd = nullptr;
   dtQueryFilter filter;
   int polygons = 0;
+  int steps_since = 0;  // physics steps since the crowd last steered
+  float coasted = 0;    // seconds of those steps
   bool tried = false;  // a build has been attempted (a failed one is not retried every step)
   std::vector<NavAgent*> members;  // agents in the crowd, by crowd index order of joining
 
@@ -138,9 +140,10 @@ bool NavMesh::build() {
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
     ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
          rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
-         // Monotone regions: a fraction of the watershed's cost, and a town's open ground with
-         // square holes needs nothing finer.
-         rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+         // Monotone regions by default: a fraction of the watershed's cost, and a town's open
+         // ground with square holes needs nothing finer.
+         (watershed ? rcBuildDistanceField(&ctx, *chf) && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
+                    : rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) &&
          rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
          rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
          rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
@@ -196,6 +199,16 @@ bool NavMesh::build() {
     log::warn(where + ": nothing walkable inside its box (" + std::to_string(nt) + " triangles of the static world)");
     return false;
   }
+  // Sampling patterns of the coarser avoidance qualities (adaptive divisions, rings and depth);
+  // quality 3 keeps the crowd's own, the finest.
+  constexpr unsigned char kAvoidance[3][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
+  for (int q = 0; q < 3; ++q) {
+    dtObstacleAvoidanceParams ap = *im.crowd->getObstacleAvoidanceParams(3);
+    ap.adaptiveDivs = kAvoidance[q][0];
+    ap.adaptiveRings = kAvoidance[q][1];
+    ap.adaptiveDepth = kAvoidance[q][2];
+    im.crowd->setObstacleAvoidanceParams(q, &ap);
+  }
   im.filter.setIncludeFlags(kWalkFlag);
   return true;
 }
@@ -244,7 +257,29 @@ void NavMesh::leave(NavAgent* a) {
 
 void NavMesh::fixed_update() {
   ensure_built();
-  if (impl_->crowd) step(world().delta_time());
+  Impl& im = *impl_;
+  if (!im.crowd) return;
+  const float dt = world().delta_time();
+  im.coasted += dt;
+  if (++im.steps_since < std::max(step_interval, 1)) {
+    coast(dt);
+    return;
+  }
+  // The crowd steers from where it last put its agents, over every step since.
+  step(im.coasted);
+  im.steps_since = 0;
+  im.coasted = 0;
+}
+
+void NavMesh::coast(float dt) {
+  for (NavAgent* a : impl_->members) {
+    const dtCrowdAgent* ca = impl_->crowd->getAgent(a->index_);
+    const Vec3 vel = v3(ca->vel);
+    if (dtVlenSqr(ca->vel) < 1e-6f || glm::length(a->transform().position() - a->placed_) > 0.01f) continue;
+    Transform& t = a->transform();
+    t.set_position(t.position() + vel * dt);
+    a->placed_ = t.position();
+  }
 }
 
 void NavMesh::step(float dt) {
@@ -266,7 +301,7 @@ void NavMesh::step(float dt) {
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (a->avoid_others) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a->avoidance_quality, 0, 3));
     Vec3 at;
     if (!nearest_point(a->transform().position(), &at)) {
       a->join_failed_ = true;
@@ -390,6 +425,8 @@ void register_nav_components() {
         .field("max_climb", &NavMesh::max_climb)
         .field("max_slope", &NavMesh::max_slope)
         .field("max_agents", &NavMesh::max_agents)
+        .field("watershed", &NavMesh::watershed)
+        .field("step_interval", &NavMesh::step_interval)
         .method("rebuild", &NavMesh::rebuild);
   });
   register_component<NavAgent>("NavAgent", [](TypeBuilder<NavAgent>& b) {
@@ -400,6 +437,7 @@ void register_nav_components() {
         .field("stopping_distance", &NavAgent::stopping_distance)
         .field("turn_speed", &NavAgent::turn_speed)
         .field("avoid_others", &NavAgent::avoid_others)
+        .field("avoidance_quality", &NavAgent::avoidance_quality)
         .method("stop", &NavAgent::stop);
   });
 }

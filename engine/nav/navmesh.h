@@ -26,6 +26,14 @@ class NavMesh : public Component {
   float max_climb = 0.5f;     // a step it can take
   float max_slope = 45;       // degrees of the steepest walkable ground
   int max_agents = 128;
+  // Regions by watershed rather than in monotone strips: slower to build, but open ground round
+  // scattered holes (trees in a field) comes out in far fewer, rounder polygons, so the ways
+  // agents follow cross far fewer of them.
+  bool watershed = false;
+  // The crowd plans and steers every this many physics steps; in the steps between, each agent
+  // goes on at the velocity it has. 1 steers in every step; 2 halves the crowd's cost and is
+  // still smooth for animals in a field.
+  int step_interval = 1;
 
   NavMesh();
   ~NavMesh() override;
@@ -57,6 +65,8 @@ class NavMesh : public Component {
   void ensure_built();
   void leave(NavAgent* a);
   void step(float dt);
+  // Moves the crowd's agents on at their velocities without steering them.
+  void coast(float dt);
   std::unique_ptr<Impl> impl_;
 };
 
@@ -70,6 +80,9 @@ class NavAgent : public Component {
   float stopping_distance = 0; // it stands once this close to the destination
   float turn_speed = 360;      // degrees a second it turns to face where it goes
   bool avoid_others = true;    // steers round other agents
+  // How finely it samples the ways round others, 0 to 3: each step down samples about half as
+  // many velocities (3, the finest, costs some 75 samples a step, 0 about 11).
+  int avoidance_quality = 3;
 
   // Heads for a point (taken to the nearest point of the mesh). Calling it every frame with a
   // moving target is cheap: the way is planned again only when the target has moved.

@@ -32,6 +32,20 @@ struct Bounds {
   }
 };
 
+// How the physics world steps while the scene holding this runs; when it stops (the scene goes)
+// the defaults come back. The defaults suit fast cars on thin ramps: substeps of 1/120 s, and
+// wheel rays cast the library's way, on which such cars were tuned. Open flat ground can take a
+// whole 1/60 s step (fast bodies keep their continuous collision) and the exact wheel rays, at
+// about half the cost.
+class PhysicsSettings : public Component {
+ public:
+  float max_substep = 1.f / 120.f;  // seconds
+  bool exact_wheel_rays = false;
+
+  void on_enable() override;
+  void on_disable() override;
+};
+
 // A body moved by the physics world (dynamic) or by game code (kinematic). Colliders on its object
 // and on its descendants (up to a nearer rigid body) make up its shape.
 class Rigidbody : public Component {

@@ -26,6 +26,9 @@ enum Group : int {
 };
 int mask_for(int group);
 
+// The longest substep unless a scene says otherwise (PhysicsSettings).
+constexpr float kDefaultMaxSubstep = 1.f / 120.f;
+
 // Steps a whole number of equal substeps each call: the library's own accumulator would drift
 // and take one substep this call and three the next.
 class StepWorld : public btDiscreteDynamicsWorld {
@@ -41,7 +44,8 @@ class StepWorld : public btDiscreteDynamicsWorld {
 // A ray through the world as btCollisionWorld::rayTest casts it, but meeting boxes with an exact
 // slab test rather than the library's general convex cast, which costs many times more (a
 // projectile's ray each step past crates, walls and the ground). Other shapes go the library's
-// way. The wheels keep the library's cast: their suspension was tuned on it.
+// way. The wheels keep the library's cast unless a scene's PhysicsSettings asks for this one:
+// the missions' cars were tuned, and their drives recorded, on it.
 void ray_test(btCollisionWorld* world, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result);
 
@@ -106,6 +110,50 @@ struct Proxy {
   Vec3 scale{1, 1, 1};
 };
 
+// Pair keys to positions in a list, cleared and refilled every step: open addressing in one
+// array, so once it has grown to the step's size it allocates nothing (a hash map would
+// allocate a node per pair, every step).
+class PairIndex {
+ public:
+  // The position stored for key, or stores `value` for it; second is true when it was new.
+  std::pair<size_t, bool> try_emplace(uint64_t key, size_t value) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    size_t i = slot_of(key);
+    if (slots_[i].key == key) return {slots_[i].value, false};
+    slots_[i] = {key, value};
+    ++used_;
+    return {value, true};
+  }
+  bool contains(uint64_t key) const { return !slots_.empty() && slots_[slot_of(key)].key == key; }
+  void clear() {
+    if (used_ == 0) return;
+    for (Slot& s : slots_) s = {};
+    used_ = 0;
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;  // 0: empty (a pair key holds two join orders, both at least 1)
+    size_t value = 0;
+  };
+  size_t slot_of(uint64_t key) const {
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>(h >> 32) & mask;
+    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.key != 0) try_emplace(s.key, s.value);
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
 struct PairState {
   Ref<Collider> a, b;
   bool trigger = false;
@@ -153,6 +201,9 @@ struct Impl {
   uint32_t next_order = 1;
   long long steps = 0;
   int substeps = 2;
+  int substeps_done = 0;  // of the current step
+  float max_substep = kDefaultMaxSubstep;
+  bool exact_wheel_rays = false;
 
   // Scratch kept between steps so a step allocates nothing once warm.
   struct Found {
@@ -163,10 +214,10 @@ struct Impl {
     float impulse;
   };
   std::vector<Found> found;
-  std::unordered_map<uint64_t, size_t> found_index;
+  PairIndex found_index;
   // Solid contacts met in the substeps of the current step (see note_solid_contacts).
   std::vector<Found> substep_found;
-  std::unordered_map<uint64_t, size_t> substep_index;
+  PairIndex substep_index;
   std::vector<uint64_t> gone;
   std::vector<Event> events;
   std::vector<ColliderState*> overlap_hits;  // the sphere query's
@@ -198,6 +249,10 @@ struct Impl {
   Lost drop_pairs_of(ColliderState* cs);
   void collect_dead();
   void prepare() { flush(); sync_moved(); }
+  // Whether the box round a segment meets the box of any collider at all (the broadphase's two
+  // trees hold those of every moving and every static one at their roots): a ray over open sky
+  // or off the edge of the world goes no further.
+  bool may_meet(const btVector3& from, const btVector3& to) const;
   void retrigger(ColliderState* cs);
   void report_lost(Collider& self, const Lost& lost);
 
@@ -206,7 +261,7 @@ struct Impl {
   void step(float dt);
   void find_pairs(std::vector<Event>& events);
   // The touching points of every manifold, each pair once: `solid_only` leaves trigger pairs out.
-  void collect_contacts(std::vector<Found>& out, std::unordered_map<uint64_t, size_t>& index, bool solid_only);
+  void collect_contacts(std::vector<Found>& out, PairIndex& index, bool solid_only);
   // Called after each substep: adds that substep's solid contacts to substep_found.
   void note_solid_contacts() { collect_contacts(substep_found, substep_index, true); }
   void dispatch(std::vector<Event>& events);

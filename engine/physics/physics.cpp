@@ -18,7 +18,6 @@ namespace {
 PhysicsSystem* g_current = nullptr;
 Impl* g_impl = nullptr;
 
-constexpr float kMaxSubstep = 1.f / 120.f;
 
 // Before each substep's narrowphase: trigger manifolds start empty, so an overlap is what that
 // substep finds. Old points are kept otherwise, and one whose depth only grows (a box passing a
@@ -37,9 +36,11 @@ void clear_trigger_manifolds(btDynamicsWorld* world, btScalar) {
 
 // After each substep: solid contacts of that substep are kept for the step's report. A body that
 // a kinematic one pushes is touched in the substep of the push and has moved clear by the end of
-// the step, so the last substep alone would never see that contact.
+// the step, so the last substep alone would never see that contact. The last substep's own
+// contacts are read with the step's pairs, so they are not gathered twice.
 void note_substep_contacts(btDynamicsWorld* world, btScalar) {
-  static_cast<Impl*>(world->getWorldUserInfo())->note_solid_contacts();
+  auto* im = static_cast<Impl*>(world->getWorldUserInfo());
+  if (++im->substeps_done < im->substeps) im->note_solid_contacts();
 }
 
 void moved_hook(Object* o) {
@@ -126,6 +127,16 @@ struct RayThroughWorld : btBroadphaseRayCallback {
   }
 };
 }  // namespace
+
+bool Impl::may_meet(const btVector3& from, const btVector3& to) const {
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  auto* bp = static_cast<btDbvtBroadphase*>(broadphase.get());
+  for (const btDbvt& set : bp->m_sets)
+    if (set.m_root && Intersect(set.m_root->volume, btDbvtVolume::FromMM(lo, hi))) return true;
+  return false;
+}
 
 void ray_test(btCollisionWorld* world, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result) {
@@ -228,7 +239,26 @@ Vec3 PhysicsSystem::drawn_position(const Object* obj) const {
 }
 
 int PhysicsSystem::substeps_for(float dt) const {
-  return std::max(1, static_cast<int>(std::ceil(dt / kMaxSubstep - 1e-3f)));
+  return std::max(1, static_cast<int>(std::ceil(dt / impl_->max_substep - 1e-3f)));
+}
+
+float PhysicsSystem::max_substep() const { return impl_->max_substep; }
+void PhysicsSystem::set_max_substep(float seconds) { impl_->max_substep = std::max(seconds, 1e-4f); }
+bool PhysicsSystem::exact_wheel_rays() const { return impl_->exact_wheel_rays; }
+void PhysicsSystem::set_exact_wheel_rays(bool exact) { impl_->exact_wheel_rays = exact; }
+
+void PhysicsSettings::on_enable() {
+  if (PhysicsSystem* s = PhysicsSystem::current()) {
+    s->set_max_substep(max_substep);
+    s->set_exact_wheel_rays(exact_wheel_rays);
+  }
+}
+
+void PhysicsSettings::on_disable() {
+  if (PhysicsSystem* s = PhysicsSystem::current()) {
+    s->set_max_substep(physics_detail::kDefaultMaxSubstep);
+    s->set_exact_wheel_rays(false);
+  }
 }
 
 std::vector<Collider*> PhysicsSystem::overlap_sphere(const Vec3& center, float radius) {
@@ -307,6 +337,47 @@ void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::vector
   for (ColliderState* cs : hits) out.push_back(cs->c);
 }
 
+void PhysicsSystem::overlap_sphere(const Vec3& center, float radius, std::string_view tag,
+                                   std::vector<Collider*>& out) {
+  out.clear();
+  Impl& im = *impl_;
+  im.prepare();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+  // Whether the pair test touched this one collider (a body's compound holds others too).
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* q;
+    const Impl* im;
+    const ColliderState* want = nullptr;
+    bool hit = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      if (cp.getDistance() > 0) return 0;
+      bool first_is_query = w0->getCollisionObject() == q;
+      const btCollisionObjectWrapper* w = first_is_query ? w1 : w0;
+      int idx = first_is_query ? i1 : i0;
+      if (idx < 0) idx = w->m_index;
+      if (im->resolve(w->getCollisionObject(), idx) == want) hit = true;
+      return 0;
+    }
+  } cb;
+  cb.q = &query;
+  cb.im = &im;
+  // The collider list is in join order, the order every query reports in.
+  for (const auto& up : im.colliders) {
+    const ColliderState* cs = up.get();
+    if (cs->c->object()->tag != tag) continue;
+    btCollisionObject* o = cs->object ? cs->object.get() : cs->attached && cs->attached->body ? cs->attached->body.get() : nullptr;
+    if (!o || !o->getBroadphaseHandle()) continue;  // not in the world (yet)
+    cb.want = cs;
+    cb.hit = false;
+    im.world->contactPairTest(&query, o, cb);
+    if (cb.hit) out.push_back(cs->c);
+  }
+}
+
 bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit,
                             const Rigidbody* ignore) {
   Impl& im = *impl_;
@@ -314,6 +385,7 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   if (len < 1e-9f || !(max_distance > 0)) return false;
   im.prepare();
   btVector3 from = bt(origin), to = bt(origin + direction / len * max_distance);
+  if (!im.may_meet(from, to)) return false;
   struct Callback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
     const btCollisionObject* skip = nullptr;
@@ -575,6 +647,9 @@ void register_physics_components() {
   register_component<CapsuleCollider>("CapsuleCollider", [](TypeBuilder<CapsuleCollider>& b) {
     collider_fields(b);
     b.field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height).field("direction", &CapsuleCollider::direction);
+  });
+  register_component<PhysicsSettings>("PhysicsSettings", [](TypeBuilder<PhysicsSettings>& b) {
+    b.field("max_substep", &PhysicsSettings::max_substep).field("exact_wheel_rays", &PhysicsSettings::exact_wheel_rays);
   });
   register_component<MeshCollider>("MeshCollider", [](TypeBuilder<MeshCollider>& b) {
     collider_fields(b);

@@ -4,13 +4,15 @@
 //
 // Each step: objects that game code moved are pushed to the simulation (kinematic and static
 // bodies and triggers follow their objects, a moved dynamic body is put where its object now is),
-// the simulation runs in substeps of at most 1/120 s with continuous collision for fast bodies,
+// the simulation runs in substeps of at most 1/120 s (a scene's PhysicsSettings may allow longer
+// ones) with continuous collision for fast bodies,
 // dynamic bodies write their poses back to their objects, then trigger enter/stay/exit and
 // collision enter are reported. Stay comes every step while a pair overlaps (the enter step
 // included); enter and exit once per pair. Reports go to the running components of the collider's
 // object and of its rigid body's object when that differs. A collider that leaves the world
 // (hidden, disabled, destroyed) reports exit for its trigger pairs at once, to both sides.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -65,6 +67,9 @@ class PhysicsSystem : public System {
   std::vector<Collider*> overlap_sphere(const Vec3& center, float radius);
   // The same into `out` (cleared first), which keeps its storage from call to call.
   void overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out);
+  // The same narrowed to colliders whose objects carry `tag`, into `out` (cleared first): it
+  // tests only those colliders, so its cost follows their number, not the scene's.
+  void overlap_sphere(const Vec3& center, float radius, std::string_view tag, std::vector<Collider*>& out);
   // The nearest solid (non-trigger) collider along a ray; false when nothing is hit. The colliders
   // of `ignore` (a shooter's own body, say) are passed through.
   bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr,
@@ -85,8 +90,15 @@ class PhysicsSystem : public System {
   Vec3 drawn_position(const Object* obj) const;
   // Physics steps taken so far.
   long long step_count() const;
-  // Substeps the simulation takes per physics step (from the 1/120 s limit).
+  // Substeps the simulation takes per physics step (from the longest substep allowed).
   int substeps_for(float dt) const;
+  // The longest substep, 1/120 s unless a scene's PhysicsSettings says otherwise.
+  float max_substep() const;
+  void set_max_substep(float seconds);
+  // Whether vehicles' wheel rays meet boxes by the exact slab test the other rays use, rather
+  // than the library's convex cast (false unless a scene's PhysicsSettings says so).
+  bool exact_wheel_rays() const;
+  void set_exact_wheel_rays(bool exact);
 
   // Builds what was added or changed since the last step (steps and queries do this themselves).
   void flush();

@@ -51,6 +51,7 @@ void Impl::step(float dt) {
     b->posed = true;
   }
   substeps = self->substeps_for(dt);
+  substeps_done = 0;
   static_cast<StepWorld*>(world.get())->step_exact(dt, substeps);
   ++steps;
   // Dynamic bodies carry their objects; the hook stays quiet for them but their children report.
@@ -77,7 +78,7 @@ void Impl::step(float dt) {
   if (events.empty()) events.swap(evs);
 }
 
-void Impl::collect_contacts(std::vector<Found>& out, std::unordered_map<uint64_t, size_t>& index, bool solid_only) {
+void Impl::collect_contacts(std::vector<Found>& out, PairIndex& index, bool solid_only) {
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -94,11 +95,11 @@ void Impl::collect_contacts(std::vector<Found>& out, std::unordered_map<uint64_t
       if (!a || !b || a == b) continue;
       if (a->attached && a->attached == b->attached) continue;  // a body against its own trigger
       uint64_t key = a->order < b->order ? (uint64_t(a->order) << 32 | b->order) : (uint64_t(b->order) << 32 | a->order);
-      auto [it, fresh] = index.try_emplace(key, out.size());
+      auto [at, fresh] = index.try_emplace(key, out.size());
       if (fresh)
         out.push_back({a, b, key, pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getAppliedImpulse()});
       else if (!solid_only)
-        out[it->second].impulse += pt.getAppliedImpulse();
+        out[at].impulse += pt.getAppliedImpulse();
     }
   }
 }
@@ -116,7 +117,7 @@ void Impl::find_pairs(std::vector<Event>& evs) {
   // Pairs that ended: exits first, in a fixed order.
   gone.clear();
   for (auto& [k, ps] : pairs)
-    if (found_index.find(k) == found_index.end()) gone.push_back(k);
+    if (!found_index.contains(k)) gone.push_back(k);
   std::sort(gone.begin(), gone.end());
   for (uint64_t k : gone) {
     auto it = pairs.find(k);

@@ -13,6 +13,7 @@ using namespace physics_detail;
 struct VehicleBody::Caster : btVehicleRaycaster {
   btCollisionWorld* world = nullptr;
   const btCollisionObject* self = nullptr;
+  const PhysicsSystem* system = nullptr;  // whose choice of wheel ray it follows
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -26,7 +27,8 @@ struct VehicleBody::Caster : btVehicleRaycaster {
         return o != self && o->hasContactResponse() && ClosestRayResultCallback::needsCollision(p);
       }
     } cb(from, to, self);
-    world->rayTest(from, to, cb);
+    if (system && system->exact_wheel_rays()) physics_detail::ray_test(world, from, to, cb);
+    else world->rayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
@@ -58,6 +60,7 @@ void VehicleBody::bind() {
   caster_ = std::make_unique<Caster>();
   caster_->world = system_->native();
   caster_->self = chassis;
+  caster_->system = system_;
   btRaycastVehicle::btVehicleTuning t;
   vehicle_ = std::make_unique<btRaycastVehicle>(t, chassis, caster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);

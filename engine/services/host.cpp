@@ -18,6 +18,15 @@ namespace {
 
 const char* kActivityField = "currentActivity";
 
+// Appends to a history that keeps at least the last DesktopHost::kHistory entries, dropping the
+// oldest half when it reaches twice that.
+template <class T>
+void keep_latest(std::vector<T>& history, T entry) {
+  if (history.size() >= 2 * DesktopHost::kHistory)
+    history.erase(history.begin(), history.begin() + static_cast<long>(DesktopHost::kHistory));
+  history.push_back(std::move(entry));
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(const Settings& settings) : settings_(settings) {}
@@ -58,7 +67,7 @@ bool DesktopHost::open_page(const std::string& url_setting, std::string* error) 
     log::warn("host: " + *error);
     return false;
   }
-  pages_.push_back(url);
+  keep_latest(pages_, url);
   if (!settings_.get_bool("host.open_pages", true)) return true;
   pid_t pid = 0;
   if (!open_in_browser(url, &pid, error)) {
@@ -78,7 +87,8 @@ bool DesktopHost::call(HostRef obj, const std::string& method, const std::vector
     *error = obj ? "stale or wrong host reference" : "no host activity";
     return false;
   }
-  requests_.push_back({method, args});
+  keep_latest(requests_, HostRequest{method, args});
+  ++counts_[method];
 
   if (method == "ShowAD_AddCoin" || method == "ShowAD_UnLockLevel") {
     if (settings_.get_string("host.rewarded_video", "grant") == "grant") {
@@ -133,8 +143,8 @@ bool DesktopHost::video_playing() const {
 }
 
 int DesktopHost::count(const std::string& method) const {
-  return static_cast<int>(std::count_if(requests_.begin(), requests_.end(),
-                                        [&](const HostRequest& r) { return r.method == method; }));
+  auto it = counts_.find(method);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace sc

@@ -79,12 +79,18 @@ class DesktopHost : public HostRuntime {
 
   // How many requests with that method name were made.
   int count(const std::string& method) const;
-  // Forgets the recorded requests.
-  void clear() { requests_.clear(); }
-  // Every request so far, in order.
+  // Forgets the recorded requests and their counts.
+  void clear() {
+    requests_.clear();
+    counts_.clear();
+  }
+  // The latest requests, in order: every one up to kHistory, and at least the last kHistory after
+  // that, so a long session does not keep all it ever asked.
   const std::vector<HostRequest>& requests() const { return requests_; }
-  // The page addresses accepted for opening (opened, or only recorded when host.open_pages is off).
+  // The latest page addresses accepted for opening (opened, or only recorded when
+  // host.open_pages is off), kept as the requests are.
   const std::vector<std::string>& pages() const { return pages_; }
+  static constexpr size_t kHistory = 256;
   // References handed out and not yet released.
   size_t live_refs() const { return refs_.size(); }
 
@@ -106,6 +112,7 @@ class DesktopHost : public HostRuntime {
   std::unordered_map<uint32_t, RefKind> refs_;
   uint32_t next_ref_ = 1;
   std::vector<HostRequest> requests_;
+  std::unordered_map<std::string, int> counts_;
   std::vector<std::string> pages_;
   std::vector<Answer> answers_;
   std::vector<pid_t> openers_;

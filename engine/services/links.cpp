@@ -54,7 +54,9 @@ bool LinkOpener::open(const std::string& url) {
     log::warn("open-link: refused to open \"" + url + "\": only http and https pages are opened");
     return false;
   }
+  if (opened_.size() >= 2 * kHistory) opened_.erase(opened_.begin(), opened_.begin() + static_cast<long>(kHistory));
   opened_.push_back(url);
+  ++count_;
   if (settings_ && !settings_->get_bool("host.open_pages", true)) {
     log::note("open-link " + url + " (recorded, not opened)");
     return true;

@@ -31,15 +31,23 @@ class LinkOpener {
 
   // Opens the page; false with a warning when the address is refused or the browser cannot start.
   bool open(const std::string& url);
-  // The addresses accepted so far, in order.
+  // The latest addresses accepted, in order: every one up to kHistory, and at least the last
+  // kHistory after that (a long session keeps its count, not every address).
   const std::vector<std::string>& opened() const { return opened_; }
+  // How many addresses were accepted since the start or the last clear.
+  long long count() const { return count_; }
   // Forgets them.
-  void clear() { opened_.clear(); }
+  void clear() {
+    opened_.clear();
+    count_ = 0;
+  }
+  static constexpr size_t kHistory = 256;
 
  private:
   void reap();
   const Settings* settings_;
   std::vector<std::string> opened_;
+  long long count_ = 0;
   std::vector<pid_t> children_;
 };
 

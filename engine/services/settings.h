@@ -18,6 +18,8 @@ class Settings {
   void load(const std::string& base_path, const std::string& override_path = "");
   // Merges one file over the current values; false (with a warning) when it is missing or broken.
   bool merge_file(const std::string& path);
+  // The same for a file's text already read; `path` names it in warnings.
+  bool merge_text(const std::string& text, const std::string& path);
   // Overrides one key for this run with a value given as text (the playtest `setting KEY VALUE`).
   void set(const std::string& key, const std::string& value_text);
 

@@ -24,9 +24,8 @@ namespace sc {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-constexpr auto kCheckpointPeriod = std::chrono::seconds(1);
-constexpr int kJournalWakeFrames = 1000;  // about 4 MB of journal at the default page size
-constexpr int kJournalFrameLimit = 4000;
+constexpr auto kQuietPeriod = std::chrono::milliseconds(250);
+constexpr int kBusyLooks = 4;  // a checkpoint at least once a second while writes keep coming
 
 // The one table of a store. The type column says how to read value, so a float that happens to be
 // integral stays a float.
@@ -35,6 +34,11 @@ constexpr const char* kCreateTable =
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL,"
     " value) WITHOUT ROWID";  // one b-tree: a write touches one page
+
+// A journal this long (pages) is folded in by the writer itself, at the end of its commit. Play
+// writes a few values now and then and never gets there: the background checkpoint keeps the
+// journal short. Only an unbroken stream of writes (a benchmark, a bulk import) pays for it.
+constexpr int kWriterCheckpointFrames = 1000;  // about 4 MB at the default page size
 
 enum class Verdict { Ok, Broken, Failed };
 
@@ -61,12 +65,38 @@ int query_column(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Runs sql and collects every row, each column as text.
+int query_rows(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>* rows) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+      auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      row.push_back(text ? text : "");
+    }
+    rows->push_back(std::move(row));
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // Checks that an existing file is a store, reading only: SQLite gets to see it only when its header
 // says it is a database, and then through a read-only connection, so a file that turns out not to
 // be ours (or its journal) is left exactly as it was. A missing or empty file passes: it is fresh.
 Verdict check_existing(const std::string& path, std::string* why) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return Verdict::Ok;  // nothing there yet
+  if (!S_ISREG(st.st_mode)) {
+    *why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a plain file";
+    return Verdict::Broken;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Verdict::Ok;
+  if (!in) {
+    *why = std::string("cannot read it: ") + std::strerror(errno);
+    return Verdict::Failed;
+  }
   char header[16] = {};
   in.read(header, sizeof header);
   if (in.gcount() == 0) return Verdict::Ok;
@@ -89,19 +119,30 @@ Verdict check_existing(const std::string& path, std::string* why) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-  std::vector<std::string> tables;
-  rc = query_column(db, "SELECT name FROM sqlite_master WHERE type = 'table'", &tables);
+  // Our layout is one table and nothing else: a view, trigger or index of another program would
+  // change what our reads and writes do.
+  std::vector<std::vector<std::string>> schema;
+  rc = query_rows(db, "SELECT type, name, tbl_name FROM sqlite_master", &schema);
   if (rc != SQLITE_OK) return failed(rc);
-  bool ours = false;
-  for (const auto& t : tables) ours = ours || t == "sc_prefs";
-  if (!tables.empty() && !ours) return done(Verdict::Broken, "it holds another program's tables");
+  bool ours = false, foreign = false;
+  for (const auto& row : schema) {
+    if (row[0] == "table" && row[1] == "sc_prefs") ours = true;
+    else if (!(row[0] == "index" && row[2] == "sc_prefs" && row[1].rfind("sqlite_autoindex_sc_prefs", 0) == 0))
+      foreign = true;
+  }
+  if (!ours && !schema.empty()) return done(Verdict::Broken, "it holds another program's tables");
+  if (foreign) return done(Verdict::Broken, "it holds tables or views besides ours");
   if (!ours) return done(Verdict::Ok, "");
 
-  std::vector<std::string> cols;
-  rc = query_column(db, "SELECT name FROM pragma_table_info('sc_prefs') ORDER BY cid", &cols);
+  // Column names, types, NOT NULL and the key: without the key a write would add a row instead
+  // of replacing one, and a read would find the oldest.
+  std::vector<std::vector<std::string>> cols;
+  rc = query_rows(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('sc_prefs') ORDER BY cid",
+                  &cols);
   if (rc != SQLITE_OK) return failed(rc);
-  if (cols != std::vector<std::string>{"key", "type", "value"})
-    return done(Verdict::Broken, "its table has another layout");
+  const std::vector<std::vector<std::string>> want = {
+      {"key", "TEXT", "1", "1"}, {"type", "INTEGER", "1", "0"}, {"value", "", "0", "0"}};
+  if (cols != want) return done(Verdict::Broken, "its table has another layout");
   std::vector<std::string> check;
   rc = query_column(db, "PRAGMA quick_check", &check);
   if (rc != SQLITE_OK) return failed(rc);
@@ -126,7 +167,8 @@ Verdict open_store(const std::string& path, sqlite3** out, std::string* why) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::vector<std::string> mode;
     rc = query_column(db, "PRAGMA journal_mode = WAL", &mode);
-    if (rc == SQLITE_OK && (mode.empty() || mode[0] != "wal")) rc = SQLITE_ERROR;
+    const char* want = path == ":memory:" ? "memory" : "wal";
+    if (rc == SQLITE_OK && (mode.empty() || mode[0] != want)) rc = SQLITE_ERROR;
   }
   for (const char* sql : {"PRAGMA synchronous = NORMAL", "PRAGMA wal_autocheckpoint = 0",
                           "PRAGMA journal_size_limit = 4194304", kCreateTable}) {
@@ -191,8 +233,9 @@ bool move_aside(const std::string& path, std::string* moved, std::string* why) {
 
 }  // namespace
 
-// The background checkpoint: its own connection, a passive checkpoint about once a second, so the
-// main connection's writes only ever append to the journal.
+// The background checkpoint: its own connection, so in play the main connection's writes only
+// append to the journal and never wait for the file to be synced (only a journal past
+// kWriterCheckpointFrames, which takes an unbroken stream of writes, is folded in by the writer).
 struct Store::Checkpointer {
   sqlite3* db = nullptr;
   std::mutex mutex;
@@ -200,35 +243,36 @@ struct Store::Checkpointer {
   bool stop = false;
   std::thread thread;
 
-  std::atomic<bool> poked{false};
+  std::atomic<long long> commits{0};  // counted by the writer
+  long long commits_seen = 0;         // at the previous look (checkpoint thread only)
+  int busy_looks = 0;                 // looks since the last checkpoint that saw new writes
 
+  // Checkpoints once the store has been quiet for a look: a passive checkpoint then copies the
+  // whole journal (nothing is written meanwhile), so the next write starts the journal over. One
+  // run beside a stream of writes slows each of them down, so while writes keep coming it waits,
+  // up to kBusyLooks looks.
   void run() {
     std::unique_lock lock(mutex);
     for (;;) {
-      // A poke that slips in just before the wait is caught by the period at the latest.
-      wake.wait_for(lock, kCheckpointPeriod, [&] { return stop || poked.load(); });
+      wake.wait_for(lock, kQuietPeriod, [&] { return stop; });
       if (stop) break;
+      const long long now = commits.load(std::memory_order_relaxed);
+      const bool quiet = now == commits_seen;
+      commits_seen = now;
+      if (!quiet) ++busy_looks;
+      if (busy_looks == 0 || (!quiet && busy_looks < kBusyLooks)) continue;
+      busy_looks = 0;
       lock.unlock();
-      poked = false;
-      checkpoint();
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       lock.lock();
     }
   }
-  // Called by the main connection after each commit: a long journal wakes the thread early.
-  static int on_commit(void* self, sqlite3*, const char*, int frames) {
-    auto* c = static_cast<Checkpointer*>(self);
-    if (frames > kJournalWakeFrames && !c->poked.exchange(true)) c->wake.notify_one();
+  // Called by the main connection after each commit. It takes the place of SQLite's own
+  // automatic checkpoint, so it does that one's work too for a journal grown long.
+  static int on_commit(void* self, sqlite3* db, const char* name, int frames) {
+    static_cast<Checkpointer*>(self)->commits.fetch_add(1, std::memory_order_relaxed);
+    if (frames >= kWriterCheckpointFrames) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
-  }
-  // A passive checkpoint never holds up a writer, but under a steady stream of writes it never
-  // catches up with the end of the journal, and only a caught-up journal starts over, so it would
-  // grow without end. Past a limit, one restarting checkpoint (after the passive pass has copied
-  // nearly everything) makes the writer wait for the few frames left, once in a long while.
-  void checkpoint() {
-    int log_frames = 0, done_frames = 0;
-    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &done_frames);
-    if (rc == SQLITE_OK && log_frames > kJournalFrameLimit)
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
   }
   ~Checkpointer() {
     {
@@ -261,18 +305,27 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* warning
   std::string why;
   Verdict v = check_existing(path, &why);
   if (v == Verdict::Ok) v = open_store(path, &db, &why);
+  bool in_memory = false;
   if (v == Verdict::Broken) {
     std::string moved, move_why;
-    if (!move_aside(path, &moved, &move_why))
-      return give_up("it is not a store (" + why + ") and " + move_why);
-    *warning = "the saved data file " + path + " could not be opened as a store (" + why +
-               "); it was kept as " + moved + " and a fresh store was started";
+    if (move_aside(path, &moved, &move_why)) {
+      *warning = "the saved data file " + path + " could not be opened as a store (" + why +
+                 "); it was kept as " + moved + " and a fresh store was started";
+      v = open_store(path, &db, &why);
+    } else {
+      // Left where it is, untouched; the game still runs, but forgets this run's progress.
+      *warning = "the saved data file " + path + " could not be opened as a store (" + why +
+                 ") nor moved aside (" + move_why + "); a fresh store is kept in memory and " +
+                 "this run's progress will not be saved";
+      in_memory = true;
+      v = open_store(":memory:", &db, &why);
+    }
     log::warn(*warning);
-    v = open_store(path, &db, &why);
   }
   if (v != Verdict::Ok) return give_up(why);
 
   std::unique_ptr<Store> store(new Store(path, db));
+  store->in_memory_ = in_memory;
   if (!store->prepare(&why)) return give_up(why);
   return store;
 }
@@ -289,6 +342,7 @@ bool Store::prepare(std::string* error) {
     *error = sqlite3_errmsg(db_);
     return false;
   }
+  if (in_memory_) return true;  // no file, no journal to fold in
   auto cp = std::make_unique<Checkpointer>();
   rc = sqlite3_open_v2(path_.c_str(), &cp->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -319,7 +373,8 @@ Store::~Store() {
   sqlite3_close(db_);
 }
 
-std::optional<StoreValue> Store::find(const std::string& key) const {
+const StoreValue* Store::lookup(std::string_view key) const {
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second ? &*it->second : nullptr;
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   std::optional<StoreValue> out;
   int rc = sqlite3_step(select_);
@@ -346,54 +401,85 @@ std::optional<StoreValue> Store::find(const std::string& key) const {
       default:  // a type we never write: treat as absent
         break;
     }
-  } else if (rc != SQLITE_DONE) {
-    log::warn("saved data: cannot read " + key + ": " + sqlite3_errmsg(db_));
   }
   sqlite3_reset(select_);
   sqlite3_clear_bindings(select_);
-  return out;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    // Not remembered: the next read asks the file again.
+    log::warn("saved data: cannot read " + std::string(key) + ": " + sqlite3_errmsg(db_));
+    return nullptr;
+  }
+  auto& slot = cache_[std::string(key)];
+  slot = std::move(out);
+  return slot ? &*slot : nullptr;
 }
 
-bool Store::has(const std::string& key) const { return find(key).has_value(); }
+std::optional<StoreValue> Store::find(std::string_view key) const {
+  const StoreValue* v = lookup(key);
+  return v ? std::optional<StoreValue>(*v) : std::nullopt;
+}
 
-int Store::get_int(const std::string& key, int def) const {
-  auto v = find(key);
+bool Store::has(std::string_view key) const { return lookup(key) != nullptr; }
+
+int Store::get_int(std::string_view key, int def) const {
+  const StoreValue* v = lookup(key);
   if (!v || v->type != StoreValue::Type::Int || v->i < INT_MIN || v->i > INT_MAX) return def;
   return static_cast<int>(v->i);
 }
 
-float Store::get_float(const std::string& key, float def) const {
-  auto v = find(key);
+float Store::get_float(std::string_view key, float def) const {
+  const StoreValue* v = lookup(key);
   return v && v->type == StoreValue::Type::Float ? static_cast<float>(v->f) : def;
 }
 
-std::string Store::get_string(const std::string& key, const std::string& def) const {
-  auto v = find(key);
+std::string Store::get_string(std::string_view key, const std::string& def) const {
+  const StoreValue* v = lookup(key);
   return v && v->type == StoreValue::Type::String ? v->s : def;
 }
 
-void Store::write(const std::string& key, StoreValue::Type type) {
+void Store::write(const std::string& key, StoreValue value) {
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
+  sqlite3_bind_int(upsert_, 2, static_cast<int>(value.type));
+  switch (value.type) {
+    case StoreValue::Type::Int: sqlite3_bind_int64(upsert_, 3, value.i); break;
+    case StoreValue::Type::Float: sqlite3_bind_double(upsert_, 3, value.f); break;
+    case StoreValue::Type::String:
+      sqlite3_bind_text(upsert_, 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_STATIC);
+      break;
+  }
   int rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE) log::warn("saved data: cannot write " + key + ": " + sqlite3_errmsg(db_));
   sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
+  if (rc == SQLITE_DONE) {
+    // Bindings are replaced by the next write; the text binding points into `value`, so it is
+    // moved into the cache only after the reset.
+    auto it = cache_.find(key);
+    if (it == cache_.end()) cache_.emplace(key, std::move(value));
+    else it->second = std::move(value);
+  } else {
+    log::warn("saved data: cannot write " + key + ": " + sqlite3_errmsg(db_));
+    cache_.erase(key);  // what the file holds now is read from it again
+  }
 }
 
 void Store::set_int(const std::string& key, int value) {
-  sqlite3_bind_int64(upsert_, 3, value);
-  write(key, StoreValue::Type::Int);
+  StoreValue v;
+  v.type = StoreValue::Type::Int;
+  v.i = value;
+  write(key, std::move(v));
 }
 
 void Store::set_float(const std::string& key, float value) {
-  sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-  write(key, StoreValue::Type::Float);
+  StoreValue v;
+  v.type = StoreValue::Type::Float;
+  v.f = static_cast<double>(value);
+  write(key, std::move(v));
 }
 
 void Store::set_string(const std::string& key, const std::string& value) {
-  sqlite3_bind_text(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  write(key, StoreValue::Type::String);
+  StoreValue v;
+  v.type = StoreValue::Type::String;
+  v.s = value;
+  write(key, std::move(v));
 }
 
 }  // namespace sc

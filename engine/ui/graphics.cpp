@@ -58,4 +58,11 @@ TextAlign Label::shown_alignment() const {
   return static_cast<TextAlign>(a - align_column(alignment) + (2 - align_column(alignment)));
 }
 
+namespace {
+float g_text_scale = 1;
+}  // namespace
+
+void set_text_scale(float scale) { g_text_scale = scale > 0.1f ? scale : 1.f; }
+float text_scale() { return g_text_scale; }
+
 }  // namespace sc

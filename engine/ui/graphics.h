@@ -67,6 +67,11 @@ class Label : public Component {
   std::string text_;
 };
 
+// Every label's text is drawn this many times its size (a reader's setting: 1 is the size the
+// layout was made for). Labels that shrink to fit still keep inside their rectangles.
+void set_text_scale(float scale);
+float text_scale();
+
 // A picture made at run time from pixels in memory (a downloaded one): the part of the bitmap it
 // shows, in the bitmap's pixels counted from its lower-left corner, and its pivot as a fraction of
 // that part.

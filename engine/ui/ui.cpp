@@ -36,7 +36,7 @@ void register_ui_components() {
         .method("set_text", &Label::set_text);
   });
   register_component<Image>("Image", [](TypeBuilder<Image>& b) {
-    b.field("sprite", &Image::sprite)
+    b.asset("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("fill_amount", &Image::fill_amount_)
         .field("fill_method", &Image::fill_method)

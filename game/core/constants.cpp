@@ -5,6 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
 #include "game/audio/sound_controller.h"
+#include "game/core/accessibility.h"
+#include "game/core/bindings.h"
 #include "game/core/game_controller.h"
 
 namespace game {
@@ -17,6 +19,9 @@ void Constants::awake() {
   _instance = this;
   Game_Controller::Instance()->ref_Constants = this;
   sc::world().dont_destroy_on_load(object());
+  // The saved text size, reduced motion and bindings hold from the first screen on.
+  apply_accessibility();
+  apply_bindings();
 }
 
 void Constants::_Set_Sensitivity_Bar(float value) { sc::prefs::set_float("Rotation_Sensitivity", value); }

@@ -1,6 +1,8 @@
 #pragma once
 // The game controller: the state of the running game, one reference to each manager of the loaded
 // scene, and the rules by which finishing a level opens the next level and mission.
+#include <string>
+
 #include "engine/base/handle.h"
 #include "game/core/singleton.h"
 
@@ -55,8 +57,13 @@ class Game_Controller : public Singleton<Game_Controller> {
   int active_Car_no = 0;
   int active_weapon_no = 0;
   // The menus lead to a hunt level (the picked animal's, as selected_Level) rather than a
-  // mission's: set by the animal picker, cleared by level selection.
+  // mission's: set by the animal picker's Next, cleared by level selection and the main menu.
   bool is_Hunt = false;
+  // A replay file to watch: the level scene loaded next shows it in its replay viewer instead of
+  // starting a run (set by the menus' replay list, cleared by the viewer).
+  std::string replay_to_watch;
+  // The menus open on the level screen's replay list (coming back from watching one).
+  bool back_to_replays = false;
   sc::Ref<GamePlayCanvasPanel> ref_GamePlayCanvas;
 
   // Saved "UnlockedMissions", 1 when absent.

@@ -15,8 +15,10 @@ void loadingScene::start() {
 
 std::string loadingScene::chosen_scene() const {
   if (isGamePlay) return next_Scene;
+  Game_Controller* gc = Game_Controller::Instance();
+  if (gc->is_Hunt && !hunt_Scene.empty()) return hunt_Scene;
   // A mission without an entry is a scene data error; it loads nothing (and says so).
-  size_t i = static_cast<size_t>(Game_Controller::Instance()->selected_Mission - 1);
+  size_t i = static_cast<size_t>(gc->selected_Mission - 1);
   return i < ref_sceneList.size() ? ref_sceneList[i] : std::string();
 }
 
@@ -46,6 +48,7 @@ void register_loading_scene() {
         .field("isGamePlay", &L::isGamePlay)
         .field("next_Scene", &L::next_Scene)
         .field("ref_sceneList", &L::ref_sceneList)
+        .field("hunt_Scene", &L::hunt_Scene)
         .field("ref_Image", &L::ref_Image)
         .field("ref_loadingBarText", &L::ref_loadingBarText)
         .field("ref_selectSceneType", &L::ref_selectSceneType)

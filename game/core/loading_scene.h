@@ -22,6 +22,7 @@ class loadingScene : public sc::Component {
   bool isGamePlay = false;                           // true: next_Scene; false: the mission's scene
   std::string next_Scene;
   std::vector<std::string> ref_sceneList;            // one scene per mission, mission 1 first
+  std::string hunt_Scene;                            // loaded instead while the menus lead to a hunt
   sc::Ref<sc::Object> ref_Image;                     // carries the image filled with the progress
   sc::Ref<sc::Label> ref_loadingBarText;
   SceneType ref_selectSceneType = none;

@@ -13,70 +13,118 @@
 namespace game {
 
 namespace {
-float yaw_of(const sc::Vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
-
 // The box of an object's first solid collider (its body, not a trigger around it).
 bool body_bounds(sc::Object* o, sc::Bounds* out) {
-  for (auto* c : o->get_components<sc::Collider>())
-    if (!c->is_trigger() && c->running()) {
+  for (auto& comp : o->components())
+    if (auto* c = dynamic_cast<sc::Collider*>(comp.get()); c && !c->is_trigger() && c->running()) {
       *out = c->bounds();
       return true;
     }
   return false;
 }
+
+// The gap between two objects' solid bodies, or between their positions when either has none.
+float body_gap(sc::Object* a, sc::Object* b) {
+  sc::Bounds ba, bb;
+  if (!body_bounds(a, &ba) || !body_bounds(b, &bb)) return glm::length(b->transform.position() - a->transform.position());
+  const sc::Vec3 d = glm::max(glm::max(ba.min - bb.max, bb.min - ba.max), sc::Vec3(0));
+  return glm::length(d);
+}
+
+float flat_distance(const sc::Vec3& a, const sc::Vec3& b) {
+  sc::Vec3 d = a - b;
+  d.y = 0;
+  return glm::length(d);
+}
 }  // namespace
 
-// ---------------------------------------------------------------- the walker
+// ---------------------------------------------------------------- the navigator
 
-void Animal_Walker::move_to(const sc::Vec3& point, float speed) {
+void Animal_Navigator::awake() {
+  agent_ = object()->get_component<sc::NavAgent>();
+  handler_ = object()->get_component<Animal_Enemy_Handler>();
+}
+
+void Animal_Navigator::move_to(const sc::Vec3& point, float speed) {
+  following_ = false;
+  if (Animal_Enemy_Handler* h = handler_.get()) h->isEnemy_Near_to_Player = false;
+  sc::NavAgent* a = agent();
+  if (!a) return;
+  a->speed = speed;
+  a->stopping_distance = 0;
+  a->set_destination(point);
   goal_ = point;
-  target_ = nullptr;
-  speed_ = speed;
   moving_ = true;
+  still_ = 0;
 }
 
-void Animal_Walker::follow(sc::Object* target, float speed) {
-  target_ = target;
-  speed_ = speed;
-  moving_ = target != nullptr;
-}
-
-void Animal_Walker::halt() {
+void Animal_Navigator::follow(sc::Object* target, float speed) {
+  Animal_Enemy_Handler* h = handler_.get();
+  if (!target || !h) {
+    halt();
+    return;
+  }
+  h->Enemy_Destination = target;
+  h->isEnemy_Near_to_Player = true;
+  if (sc::NavAgent* a = agent()) a->speed = speed;
+  following_ = true;
   moving_ = false;
-  target_ = nullptr;
+  still_ = 0;
 }
 
-bool Animal_Walker::arrived() const { return !moving_; }
+void Animal_Navigator::halt() {
+  following_ = false;
+  moving_ = false;
+  if (Animal_Enemy_Handler* h = handler_.get()) h->isEnemy_Near_to_Player = false;
+  if (sc::NavAgent* a = agent()) a->stop();
+}
 
-void Animal_Walker::fixed_update() {
-  moved_speed_ = 0;
+bool Animal_Navigator::arrived() const {
+  if (following_) {
+    const Animal_Enemy_Handler* h = handler_.get();
+    return !h || !h->isEnemy_Near_to_Player || !h->Enemy_Destination.get();
+  }
+  return !moving_;
+}
+
+float Animal_Navigator::current_speed() const {
+  const sc::NavAgent* a = agent();
+  if (!a) return 0;
+  sc::Vec3 v = a->velocity();
+  v.y = 0;
+  return glm::length(v);
+}
+
+void Animal_Navigator::let_go() {
+  halt();
+  // Out of the crowd: the others no longer step round it, and it no longer holds its body.
+  if (sc::NavAgent* a = agent()) a->set_enabled(false);
+}
+
+void Animal_Navigator::update() {
+  sc::NavAgent* a = agent();
+  if (!a || sc::time::delta() <= 0) return;
+  if (following_) {
+    const Animal_Enemy_Handler* h = handler_.get();
+    sc::Object* target = h ? h->Enemy_Destination.get() : nullptr;
+    if (!target) return;
+    // Stops where the bodies are follow_Gap apart: the centres' distance less the gap between
+    // the bodies along the way they meet now, plus the gap wanted.
+    const float centres = flat_distance(target->transform.position(), transform().position());
+    a->stopping_distance = std::max(centres - body_gap(object(), target), 0.f) + follow_Gap;
+    return;
+  }
   if (!moving_) return;
-  const float dt = sc::time::delta();
-  sc::Transform& t = transform();
-  const sc::Vec3 pos = t.position();
-  sc::Object* target = target_.get();
-  if (!target_.is_null() && !target) {
-    moving_ = false;  // what it followed is gone
-    return;
-  }
-  sc::Vec3 to = (target ? target->transform.position() : goal_) - pos;
-  to.y = 0;
-  const float dist = glm::length(to);
-  if (!target && dist <= arrive_Distance) {
+  if (flat_distance(goal_, transform().position()) <= arrive_Distance) {
     moving_ = false;
+    a->stop();
     return;
   }
-  if (dist < 1e-4f) return;
-  // Turns toward the goal at its turning speed and walks the way it faces, slowly while it
-  // faces away, so it goes round in an arc rather than sliding sideways.
-  const float want = yaw_of(to), have = yaw_of(t.forward());
-  const float turn = std::clamp(std::remainder(want - have, 360.f), -turn_Speed * dt, turn_Speed * dt);
-  const float yaw = have + turn;
-  const float facing = std::cos(glm::radians(std::remainder(want - yaw, 360.f)));
-  const float step = std::min(speed_ * dt * std::max(facing, 0.2f), dist);
-  const sc::Vec3 fwd{std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))};
-  t.set_position_rotation(pos + fwd * step, sc::euler_to_quat({0, yaw, 0}));
-  moved_speed_ = dt > 0 ? step / dt : 0;
+  still_ = current_speed() < 0.1f ? still_ + sc::time::delta() : 0.f;
+  if (still_ >= stall_Seconds) {
+    moving_ = false;
+    a->stop();
+  }
 }
 
 // ---------------------------------------------------------------- the animal
@@ -87,6 +135,7 @@ void Hunt_Animal::awake() {
       mover_ = m;
       break;
     }
+  senses_ = object()->get_component<Animal_Enemy_Handler>();
   hp_ = object()->get_component<sc::Damageable>();
   if (sc::Damageable* d = hp_.get()) listener_ = d->add_listener([this](const sc::DamageEvent& e) { on_hit(e); });
 }
@@ -102,14 +151,7 @@ void Hunt_Animal::start() {
 
 sc::Object* Hunt_Animal::car() const { return driven_car(); }
 
-float Hunt_Animal::gap_to_car(sc::Object* c) const {
-  sc::Bounds a, b;
-  if (!body_bounds(object(), &a) || !body_bounds(c, &b)) {
-    return glm::length(c->transform.position() - transform().position());
-  }
-  const sc::Vec3 d = glm::max(glm::max(a.min - b.max, b.min - a.max), sc::Vec3(0));
-  return glm::length(d);
-}
+float Hunt_Animal::gap_to_car(sc::Object* c) const { return body_gap(object(), c); }
 
 void Hunt_Animal::play(const std::string& clip) {
   if (clip.empty()) return;
@@ -152,7 +194,7 @@ void Hunt_Animal::on_hit(const sc::DamageEvent& e) {
 
 void Hunt_Animal::die(const sc::DamageEvent& e) {
   state_ = kDead;
-  if (mover_) mover_->halt();
+  if (mover_) mover_->let_go();
   play(death_Clip);
   // Falls over where it stood, pushed the way the killing shot went.
   if (auto* rb = object()->get_component<sc::Rigidbody>()) {
@@ -183,14 +225,15 @@ void Hunt_Animal::bite_if_touching(float dt) {
 
 void Hunt_Animal::swing_legs(float dt) {
   const float speed = mover_ ? mover_->current_speed() : 0.f;
-  leg_phase_ += dt * speed * 2.2f;
   const float amount = std::min(speed / std::max(walk_Speed, 0.1f), 1.5f) * 22.f;
+  if (amount < 0.01f && legs_at_rest_) return;  // standing: the legs hang straight already
+  legs_at_rest_ = amount < 0.01f;
+  leg_phase_ += dt * speed * 2.2f;
+  // A turn about the leg's own x axis.
+  const float angle = glm::radians(amount * std::sin(leg_phase_));
+  const sc::Quat forward = glm::angleAxis(angle, sc::Vec3(1, 0, 0)), back = glm::angleAxis(-angle, sc::Vec3(1, 0, 0));
   for (size_t i = 0; i < ref_legs.size(); ++i)
-    if (sc::Object* leg = ref_legs[i].get()) {
-      // Diagonal pairs swing together.
-      const float sign = (i == 0 || i == 3) ? 1.f : -1.f;
-      leg->transform.set_local_rotation(sc::euler_to_quat({sign * amount * std::sin(leg_phase_), 0, 0}));
-    }
+    if (sc::Object* leg = ref_legs[i].get()) leg->transform.set_local_rotation(i == 0 || i == 3 ? forward : back);  // diagonal pairs together
 }
 
 void Hunt_Animal::update() {
@@ -202,7 +245,7 @@ void Hunt_Animal::update() {
   const float dist = c ? glm::length(c->transform.position() - transform().position()) : 1e9f;
   switch (state_) {
     case kRoam:
-      if (carnivore && dist <= sight_Range) {
+      if (carnivore && senses_ && senses_->isEnemy_Near_to_Player) {
         chase();
         break;
       }
@@ -242,8 +285,10 @@ void Hunt_Animal::update() {
 }
 
 void register_animals() {
-  sc::register_component<Animal_Walker>("Animal_Walker", [](sc::TypeBuilder<Animal_Walker>& b) {
-    b.field("turn_Speed", &Animal_Walker::turn_Speed).field("arrive_Distance", &Animal_Walker::arrive_Distance);
+  sc::register_component<Animal_Navigator>("Animal_Navigator", [](sc::TypeBuilder<Animal_Navigator>& b) {
+    b.field("arrive_Distance", &Animal_Navigator::arrive_Distance)
+        .field("follow_Gap", &Animal_Navigator::follow_Gap)
+        .field("stall_Seconds", &Animal_Navigator::stall_Seconds);
   });
   sc::register_component<Hunt_Animal>("Hunt_Animal", [](sc::TypeBuilder<Hunt_Animal>& b) {
     using A = Hunt_Animal;
@@ -254,7 +299,6 @@ void register_animals() {
         .field("walk_Speed", &A::walk_Speed)
         .field("run_Speed", &A::run_Speed)
         .field("roam_Radius", &A::roam_Radius)
-        .field("sight_Range", &A::sight_Range)
         .field("give_Up_Range", &A::give_Up_Range)
         .field("attack_Range", &A::attack_Range)
         .field("attack_Damage", &A::attack_Damage)

@@ -21,8 +21,9 @@ namespace game {
 
 namespace {
 std::string key(const std::string& identifier) { return "key_" + identifier; }
-void set(const sc::Ref<sc::Label>& l, std::string_view k, std::vector<std::string> args = {}) {
-  if (sc::Label* label = l.get()) set_themed(*label, k, std::move(args));
+// "Animals Hunted : 3" in the saved language: the identifier's words and the count.
+void show_count(const sc::Ref<sc::Label>& l, const char* identifier, const std::string& count) {
+  if (sc::Label* label = l.get()) show_themed(*label, "key_hunt_count", {themed_words(key(identifier)), count});
 }
 // The hunt opens the animals of the picker as levels of the first mission.
 constexpr int kHuntMission = 1;
@@ -55,7 +56,6 @@ void Hunt_Controller::start() {
   level_ = sc::world().find_component<Hunt_Level>();
   Hunt_Level* lv = level_.get();
   UIController* ui = ref_UIController.get();
-  set(ref_time_Caption, "key_remainingtime");
   if (!lv) return;
   if (ui) ui->oxygen_Value = lv->hunt_Time;
   // The cars' taxi arrow points at passengers; a hunt has none.
@@ -73,9 +73,9 @@ void Hunt_Controller::start() {
     });
     watched_.push_back({hp, token});
   }
-  std::vector<std::string> hints;
-  for (const std::string& id : lv->hint_Texts) hints.push_back(key(id));
-  if (sc::Label* h = ref_hint_Text.get()) set_themed_lines(*h, hints);
+  std::string hint;
+  for (const std::string& id : lv->hint_Texts) hint += (hint.empty() ? "" : "\n") + themed_words(key(id));
+  if (sc::Label* l = ref_hint_Text.get()) show_themed_words(*l, hint);
   if (ui && ui->ref_skip)
     invoke([this] {
       if (UIController* u = ref_UIController.get())
@@ -110,11 +110,11 @@ void Hunt_Controller::show_counts() {
   shown_bullets_ = bullets;
   shown_kills_ = kills_;
   shown_targets_ = target_kills_;
-  set(ref_kills_Text, "key_hunted_of", {std::to_string(target_kills_), std::to_string(targets_)});
-  set(ref_complete_Kills, "key_hunted", {std::to_string(kills_)});
-  set(ref_failed_Kills, "key_hunted", {std::to_string(kills_)});
-  set(ref_complete_Bullets, "key_bullets_count", {std::to_string(bullets)});
-  set(ref_failed_Bullets, "key_bullets_count", {std::to_string(bullets)});
+  show_count(ref_kills_Text, "animalkilled", std::to_string(target_kills_) + "/" + std::to_string(targets_));
+  show_count(ref_complete_Kills, "animalkilled", std::to_string(kills_));
+  show_count(ref_failed_Kills, "animalkilled", std::to_string(kills_));
+  show_count(ref_complete_Bullets, "bulletsused", std::to_string(bullets));
+  show_count(ref_failed_Bullets, "bulletsused", std::to_string(bullets));
 }
 
 void Hunt_Controller::update() {
@@ -195,7 +195,6 @@ void register_hunt_controller() {
     using H = Hunt_Controller;
     b.field("ref_UIController", &H::ref_UIController)
         .field("ref_Scene_Organiser", &H::ref_Scene_Organiser)
-        .field("ref_time_Caption", &H::ref_time_Caption)
         .field("ref_kills_Text", &H::ref_kills_Text)
         .field("ref_hint_Text", &H::ref_hint_Text)
         .field("ref_complete_Kills", &H::ref_complete_Kills)

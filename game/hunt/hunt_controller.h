@@ -29,7 +29,6 @@ class Hunt_Controller : public sc::Component, public Text_Key_User {
 
   sc::Ref<UIController> ref_UIController;
   sc::Ref<Scene_Organiser> ref_Scene_Organiser;
-  sc::Ref<sc::Label> ref_time_Caption;   // over the clock
   sc::Ref<sc::Label> ref_kills_Text;     // the count of the level's targets
   sc::Ref<sc::Label> ref_hint_Text;      // in the prompt shown at the start
   sc::Ref<sc::Label> ref_complete_Kills;

@@ -70,9 +70,13 @@ sc::ShotSpec Hunt_Weapon::shot() const {
   return s;
 }
 
-int chosen_weapon(int active_weapon_no, int saved_weapons_id, int weapon_count) {
+int chosen_weapon(int active_weapon_no, int saved_weapons_id, const std::vector<bool>& owned) {
+  const int n = static_cast<int>(owned.size());
   const int i = active_weapon_no >= 1 ? active_weapon_no - 1 : saved_weapons_id;
-  return i >= 0 && i < weapon_count ? i : 0;
+  if (i >= 0 && i < n && owned[i]) return i;
+  for (int k = 0; k < n; ++k)
+    if (owned[k]) return k;
+  return 0;
 }
 
 Roof_Gun* player_gun() {
@@ -84,7 +88,7 @@ void Roof_Gun::start() {
   Game_Controller* gc = Game_Controller::Instance();
   stock_.clear();
   for (const Hunt_Weapon& w : weapons) stock_.push_back({w.magazine, w.ammunition});
-  current_ = chosen_weapon(gc->active_weapon_no, sc::prefs::get_int("WeaponsId", 0), static_cast<int>(weapons.size()));
+  current_ = chosen_weapon(gc->active_weapon_no, sc::prefs::get_int("WeaponsId", 0), owned());
   if (!ref_ui) ref_ui = gc->ref_UIController.get();
   if (UIController* ui = ref_ui.get()) seen_weapon_index_ = ui->weaponIndex;
   // The gun starts looking the way the car does.
@@ -103,17 +107,18 @@ int Roof_Gun::ammunition_left() const {
   return current_ < static_cast<int>(stock_.size()) ? stock_[current_].ammunition : 0;
 }
 
-bool Roof_Gun::owned(int i) const {
-  const int chosen = chosen_weapon(Game_Controller::Instance()->active_weapon_no, sc::prefs::get_int("WeaponsId", 0),
-                                   static_cast<int>(weapons.size()));
-  return i == chosen || sc::prefs::get_int("Weapon_Sub_Item" + std::to_string(i), 0) == 1;
+std::vector<bool> Roof_Gun::owned() const {
+  std::vector<bool> out(weapons.size());
+  for (size_t i = 0; i < weapons.size(); ++i) out[i] = sc::prefs::get_int("Weapon_Sub_Item" + std::to_string(i), 0) == 1;
+  return out;
 }
 
 void Roof_Gun::next_weapon() {
   const int n = static_cast<int>(weapons.size());
+  const std::vector<bool> have = owned();
   for (int step = 1; step <= n; ++step) {
     const int i = (current_ + step) % n;
-    if (owned(i)) {
+    if (have[i]) {
       current_ = i;
       break;
     }

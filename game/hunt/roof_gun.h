@@ -41,8 +41,10 @@ struct Hunt_Weapon {
 };
 
 // The weapon index a level starts with: the store's choice of this session (active_weapon_no,
-// counted from 1) when there is one, else the saved "WeaponsId"; one outside the list gives 0.
-int chosen_weapon(int active_weapon_no, int saved_weapons_id, int weapon_count);
+// counted from 1) when there is one, else the saved "WeaponsId". A choice outside the list, or of
+// a weapon not owned (the store previews weapons it has not sold), gives the first weapon owned;
+// with none owned, 0. `owned` has one entry a weapon.
+int chosen_weapon(int active_weapon_no, int saved_weapons_id, const std::vector<bool>& owned);
 
 class Roof_Gun : public sc::Component {
  public:
@@ -94,7 +96,8 @@ class Roof_Gun : public sc::Component {
   void show_ammunition();
   void place_crosshair();
   sc::Object* missile_target() const;
-  bool owned(int i) const;
+  // Bought in the item store ("Weapon_Sub_Item" + index), one entry a weapon.
+  std::vector<bool> owned() const;
 
   std::vector<Stock> stock_;
   int current_ = 0;

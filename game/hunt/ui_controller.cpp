@@ -7,7 +7,9 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/controls.h"
 #include "game/audio/sound_controller.h"
+#include "game/core/accessibility.h"
 #include "game/core/game_controller.h"
+#include "game/core/palette.h"
 #include "game/level/level_meta.h"
 #include "game/locale/themed_text.h"
 
@@ -69,8 +71,16 @@ float UIController::health() const {
   return bar ? bar->fill_amount() : 0.f;
 }
 
+sc::Color UIController::shown_color(const sc::Color& c) {
+  // The display's own green, yellow and red, or their places in the colour-blind-safe palette.
+  if (!safe_palette()) return c;
+  if (c == kGreen) return health_color(1, true);
+  if (c == kYellow) return health_color(0.4f, true);
+  return health_color(0, true);
+}
+
 void UIController::color_bar(const sc::Color& c) {
-  if (sc::Image* bar = ref_HealthBar.get()) bar->color = c;
+  if (sc::Image* bar = ref_HealthBar.get()) bar->color = shown_color(c);
 }
 
 void UIController::show_panel(size_t i, bool on) {
@@ -94,8 +104,8 @@ void UIController::damage_HealthBAR(float damge) {
   bar->set_fill_amount(add_fill(bar->fill_amount(), -static_cast<double>(damge) / 100.0));
   show(ref_damgaeFader, true);
   const float fill = bar->fill_amount();
-  if (fill > 0.4f && fill < 0.7f) bar->color = kYellow;
-  if (fill < 0.4f) bar->color = kRed;
+  if (fill > 0.4f && fill < 0.7f) bar->color = shown_color(kYellow);
+  if (fill < 0.4f) bar->color = shown_color(kRed);
   if (fill <= 0) GameFailed();
 }
 
@@ -227,9 +237,9 @@ sc::Object* UI_helpingHand::display() const {
   return ring ? ring->object()->parent() : nullptr;
 }
 
-std::string UI_helpingHand::progress_text(float fill) {
+int UI_helpingHand::progress_percent(float fill) {
   // nearbyint under the default rounding mode sends a half to the even neighbour.
-  return "Bomb Defusing : " + std::to_string(static_cast<long>(std::nearbyint(static_cast<double>(fill) * 100.0))) + " %";
+  return static_cast<int>(std::nearbyint(static_cast<double>(fill) * 100.0));
 }
 
 void UI_helpingHand::update() {
@@ -238,8 +248,9 @@ void UI_helpingHand::update() {
   sc::Object* shown = display();
   if (shown && shown->active_in_hierarchy()) {
     ring->set_fill_amount(add_fill(ring->fill_amount(), loading_value));
-    // The same words in every language (not a themed text).
-    if (sc::Label* l = ref_healing.get()) l->set_text(progress_text(ring->fill_amount()));
+    // The same words in every language (not a themed text), as the display has always said them.
+    if (sc::Label* l = ref_healing.get())
+      l->set_text("Bomb Defusing : " + std::to_string(progress_percent(ring->fill_amount())) + " %");
   }
   if (!isFinished && ring->fill_amount() >= 1) reset_helpingLoader();
 }

@@ -45,6 +45,8 @@ class UIController : public sc::Component {
   static constexpr sc::Color kGreen{0, 1, 0, 1};
   static constexpr sc::Color kYellow{1, 1, 0, 1};
   static constexpr sc::Color kRed{1, 0, 0, 1};
+  // A colour of the bar as it is drawn: itself, or its place in the colour-blind-safe palette.
+  static sc::Color shown_color(const sc::Color& c);
 
   void awake() override;
   void start() override;
@@ -108,10 +110,12 @@ class UI_helpingHand : public sc::Component {
   void show_helpingLoader();
   void reset_helpingLoader();
 
-  // The progress text of a fill: "Bomb Defusing : 50 %" for 0.5 (halves round to even).
-  static std::string progress_text(float fill);
+  // The percentage a fill shows: 50 for 0.5 (halves round to even).
+  static int progress_percent(float fill);
   // The display (the ring's parent), or null.
   sc::Object* display() const;
+
+ private:
 };
 
 void register_ui_controller();

@@ -8,6 +8,8 @@
 #include "engine/core/types.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "game/core/accessibility.h"
+#include "game/core/bindings.h"
 #include "game/level/gp_buttons_handler.h"
 
 namespace game {
@@ -82,6 +84,7 @@ sc::Vec2 Drive_Controls::window_size() {
 }
 
 void Drive_Controls::awake() {
+  one_thumb_ = one_thumb();
   find_parts();
   if (!pump_) pump_ = std::make_unique<Pump>(*this);
   show_mode();
@@ -107,6 +110,18 @@ void Drive_Controls::find_parts() {
   sc::Object* pads[4] = {left_.get(), right_.get(), gas_.get(), brake_.get()};
   for (int i = 0; i < 4; ++i)
     if (auto* img = pads[i] ? pads[i]->get_component<sc::Image>() : nullptr) base_colors_[i] = img->color;
+  apply_places();
+}
+
+void Drive_Controls::apply_places() {
+  sc::Object* parts[] = {wheel_.get(), left_.get(), right_.get(), gas_.get(), brake_.get()};
+  for (int i = 0; i < 5; ++i) {
+    auto* r = parts[i] ? parts[i]->get_component<sc::UiRect>() : nullptr;
+    if (!r) continue;
+    const Touch_Place p = saved_touch_place(kTouchControls[i]);
+    r->position += p.offset;
+    parts[i]->transform.set_local_scale({p.size, p.size, 1});
+  }
 }
 
 void Drive_Controls::show_mode() {
@@ -115,8 +130,9 @@ void Drive_Controls::show_mode() {
   set_shown(tilt_hint_.get(), mode_ == Mode::kTilt);
   set_shown(left_.get(), mode_ == Mode::kButtons);
   set_shown(right_.get(), mode_ == Mode::kButtons);
-  set_shown(gas_.get(), true);
-  set_shown(brake_.get(), true);
+  // One-thumb driving: the car drives itself on, the player only steers.
+  set_shown(gas_.get(), !one_thumb_);
+  set_shown(brake_.get(), !one_thumb_);
 }
 
 Drive_Controls::Control Drive_Controls::control_at(sc::Vec2 window, sc::Vec2 point) const {
@@ -147,36 +163,61 @@ float Drive_Controls::pointer_angle(sc::Vec2 window, sc::Vec2 point, bool* near_
   return std::atan2(dx, dy) * kDeg;
 }
 
-void Drive_Controls::write(Control c) {
+bool Drive_Controls::holds(Control c) const {
+  if (c == Control::kWheel) return grabbed_;
+  return std::find(holding_.begin(), holding_.end(), c) != holding_.end();
+}
+
+void Drive_Controls::write() {
   sc::Input::Drive d;
-  switch (c) {
-    case Control::kWheel: d.steer = steer_for_angle(wheel_angle_, max_wheel_angle); break;
-    case Control::kLeft: d.steer = -1; break;
-    case Control::kRight: d.steer = 1; break;
-    case Control::kGas: d.throttle = 1; break;
-    case Control::kBrake: d.brake = 1; break;
-    case Control::kNone: break;
+  if (grabbed_) d.steer = steer_for_angle(wheel_angle_, max_wheel_angle);
+  for (Control c : holding_) {
+    switch (c) {
+      case Control::kLeft: d.steer -= 1; break;
+      case Control::kRight: d.steer += 1; break;
+      case Control::kGas: d.throttle = 1; break;
+      case Control::kBrake: d.brake = 1; break;
+      default: break;
+    }
   }
+  d.steer = std::clamp(d.steer, -1.f, 1.f);
   sc::world().input().set_drive(sc::Input::DriveSource::kScreen, d);
 }
 
 void Drive_Controls::step(sc::Vec2 window, float dt) {
   show_mode();
   const sc::Input& in = sc::world().input();
-  const bool down = in.pointer_down;
-  const bool pressed = down && !was_down_;
-  was_down_ = down;
+  // Every finger holds a control of its own; without a touch screen the mouse is the one finger.
+  struct Finger {
+    long long id;
+    sc::Vec2 at;
+    bool began;
+  };
+  constexpr long long kMouse = -1;
+  std::vector<Finger> fingers;
+  for (const sc::Input::Touch& t : in.touches()) fingers.push_back({t.id, t.at, t.began});
+  if (fingers.empty() && in.pointer_down) fingers.push_back({kMouse, in.pointer, !was_down_});
+  was_down_ = in.pointer_down;
 
-  Control under = down ? control_at(window, in.pointer) : Control::kNone;
-  if (!down || mode_ != Mode::kWheel || !wheel_) grabbed_ = false;
+  if (mode_ != Mode::kWheel || !wheel_) grabbed_ = false;
+  const Finger* on_wheel = nullptr;
+  for (const Finger& f : fingers)
+    if (grabbed_ && f.id == grab_id_) on_wheel = &f;
+  if (!on_wheel) grabbed_ = false;
   bool near_hub = false;
-  if (pressed && under == Control::kWheel) {
-    // The wheel is taken where the finger lands: it turns by how far the finger goes round.
-    grabbed_ = true;
-    grab_angle_ = pointer_angle(window, in.pointer, &near_hub);
-    grab_aimed_ = !near_hub;
-  } else if (grabbed_) {
-    float a = pointer_angle(window, in.pointer, &near_hub);
+  if (!grabbed_ && mode_ == Mode::kWheel && wheel_) {
+    for (const Finger& f : fingers)
+      if (f.began && control_at(window, f.at) == Control::kWheel) {
+        // The wheel is taken where the finger lands: it turns by how far the finger goes round.
+        grabbed_ = true;
+        grab_id_ = f.id;
+        grab_angle_ = pointer_angle(window, f.at, &near_hub);
+        grab_aimed_ = !near_hub;
+        on_wheel = nullptr;
+        break;
+      }
+  } else if (on_wheel) {
+    float a = pointer_angle(window, on_wheel->at, &near_hub);
     if (!near_hub) {
       // Taken on the hub, the wheel starts turning from where the finger first leaves it.
       if (grab_aimed_) wheel_angle_ = std::clamp(wheel_angle_ + angle_step(a, grab_angle_), -max_wheel_angle, max_wheel_angle);
@@ -189,10 +230,16 @@ void Drive_Controls::step(sc::Vec2 window, float dt) {
     wheel_angle_ = wheel_angle_ > 0 ? std::max(0.f, wheel_angle_ - back) : std::min(0.f, wheel_angle_ + back);
   }
 
-  // Once taken, the wheel keeps the pointer until it lifts; the pedals and buttons follow it,
-  // so a finger can slide from brake to gas.
-  held_ = grabbed_ ? Control::kWheel : (under == Control::kWheel ? Control::kNone : under);
-  write(held_);
+  // Once taken, the wheel keeps its finger until it lifts; the pedals and buttons follow their
+  // fingers, so a finger can slide from brake to gas.
+  holding_.clear();
+  for (const Finger& f : fingers) {
+    if (grabbed_ && f.id == grab_id_) continue;
+    const Control c = control_at(window, f.at);
+    if (c != Control::kNone && c != Control::kWheel) holding_.push_back(c);
+  }
+  held_ = grabbed_ ? Control::kWheel : holding_.empty() ? Control::kNone : holding_.front();
+  write();
 
   show_wheel();
   show_tilt();
@@ -205,7 +252,7 @@ void Drive_Controls::show_held() {
       {gas_.get(), Control::kGas}, {brake_.get(), Control::kBrake}};
   for (int i = 0; i < 4; ++i)
     if (auto* img = pads[i].first ? pads[i].first->get_component<sc::Image>() : nullptr)
-      img->color = held_ == pads[i].second ? held_color : base_colors_[i];
+      img->color = holds(pads[i].second) ? held_color : base_colors_[i];
 }
 
 void Drive_Controls::show_wheel() {
@@ -235,8 +282,9 @@ void Drive_Controls::show_tilt() {
 void Drive_Controls::on_disable() {
   // Hidden mid-press (a dialog took over the canvas): let go of what is held.
   held_ = Control::kNone;
-  write(held_);
+  holding_.clear();
   grabbed_ = false;
+  write();
   was_down_ = false;
   show_held();
 }

@@ -9,6 +9,7 @@
 // input step, so the car sees a held pedal in the same frame.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -46,8 +47,10 @@ class Drive_Controls : public sc::Component {
   Mode mode() const { return mode_; }
   // The wheel's turn in degrees, positive clockwise (to the right).
   float wheel_angle() const { return wheel_angle_; }
-  // The control the pointer holds now.
+  // The control the pointer holds now (the wheel first, when a finger holds it).
   Control held() const { return held_; }
+  // Whether any finger (or the mouse) holds this control now: two fingers can hold two.
+  bool holds(Control c) const;
 
   // Takes this frame's pointer: shows the mode's controls, turns the wheel, writes the axes.
   // Run by the world at the start of each frame; public for the system that calls it.
@@ -65,8 +68,10 @@ class Drive_Controls : public sc::Component {
   void show_mode();
   Control control_at(sc::Vec2 window, sc::Vec2 point) const;
   float pointer_angle(sc::Vec2 window, sc::Vec2 point, bool* near_hub) const;
-  // The on-screen source for what the pointer holds.
-  void write(Control c);
+  // The on-screen source for what the fingers hold.
+  void write();
+  // The saved places and sizes of the wheel, buttons and pedals (moved on touch screens).
+  void apply_places();
   void show_wheel();
   void show_tilt();
   void show_held();
@@ -75,12 +80,15 @@ class Drive_Controls : public sc::Component {
   sc::Ref<sc::Object> wheel_, knob_, tilt_hint_, tilt_track_, tilt_marker_, left_, right_, gas_, brake_;
   Mode mode_ = Mode::kButtons;
   Control held_ = Control::kNone;
+  std::vector<Control> holding_;  // what each finger holds, besides the wheel
   bool was_down_ = false;
   bool grabbed_ = false;       // the wheel is being dragged
+  long long grab_id_ = 0;      // by this finger (or the mouse)
   float grab_angle_ = 0;       // the pointer's angle around the hub in the last frame, degrees
   bool grab_aimed_ = false;    // grab_angle_ is known (false while the wheel is held by its hub)
   float wheel_angle_ = 0;
   sc::Color base_colors_[4];   // of Left, Right, Gas and Brake as the scene made them
+  bool one_thumb_ = false;     // the saved one-thumb driving: no pedals
 };
 
 // Registers Drive_Controls.

@@ -8,8 +8,11 @@
 #include "game/level/level_meta.h"
 #include "game/level/passenger_controller.h"
 #include "game/level/player_handler.h"
+#include "game/level/replay_viewer.h"
+#include "game/level/run_recorder.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/traffic.h"
+#include "game/level/subtitles.h"
 #include "game/level/vehicle_controller.h"
 #include "game/level/vortel.h"
 
@@ -27,5 +30,8 @@ void register_level() {
   register_barrels();
   register_car_effects();
   register_hud();
+  register_run_recorder();
+  register_replay_viewer();
+  register_subtitles();
 }
 }  // namespace game

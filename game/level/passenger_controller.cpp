@@ -10,6 +10,7 @@
 #include "game/core/game_controller.h"
 #include "game/level/level_meta.h"
 #include "game/level/player_handler.h"
+#include "game/level/subtitles.h"
 #include "game/level/scene_organiser.h"
 #include "game/level/vortel.h"
 
@@ -81,6 +82,7 @@ void Passenger_Controller::deliver(Player_Handler* ph) {
       if (!thankyou_sound.empty()) bg->play_one_shot(thankyou_sound);
       if (!money_Collect_sound.empty()) bg->play_one_shot(money_Collect_sound);
     }
+  Subtitles::say(thankyou_sound);
   Scene_Organiser* so = Game_Controller::Instance()->ref_Scene_Organiser.get();
   if (so) {
     so->add_time(ref_self_Bonus);

@@ -109,15 +109,16 @@ bool Player_Handler::passengers_waiting() const {
 void Player_Handler::FindPassenger(sc::Vec3 center, float radius) {
   sc::PhysicsSystem* phys = sc::PhysicsSystem::current();
   if (!phys) return;
-  for (sc::Collider* c : phys->overlap_sphere(center, radius)) {
+  // Only the colliders tagged "passenger", in the order the full query would give them. Other
+  // colliders only ever put scenery into Arrow_Target, which nothing reads, and asking the
+  // physics world for everything in 10 km made this most of a taxi level's frame.
+  phys->overlap_sphere(center, radius, "passenger", found_);
+  for (sc::Collider* c : found_) {
     sc::Object* o = c->object();
+    // One that has boarded (or been delivered) is no longer waited for.
+    if (Passenger_Controller* pc = passenger_of(o); pc && pc->ref_passenger_picked) continue;
+    far_from_player = glm::distance(transform().position(), o->transform.position());
     float d = far_from_player;
-    if (o->tag == "passenger") {
-      // One that has boarded (or been delivered) is no longer waited for.
-      if (Passenger_Controller* pc = passenger_of(o); pc && pc->ref_passenger_picked) continue;
-      far_from_player = glm::distance(transform().position(), o->transform.position());
-      d = far_from_player;
-    }
     if (d != 0 && d < near_to_player) {
       near_to_player = d;
       // One reset schedule is enough: the design adds one per find, which piles up a repeating
@@ -210,6 +211,8 @@ void Player_Handler::change_Camera() {
 }
 
 void Player_Handler::Maintocircle() {
+  // With reduced motion the stunt is driven through under the chase camera (in slow motion still).
+  if (sc::reduced_motion()) return;
   cam(circleCamera, true);
   cam(firstCamera, false);
   cam(inner_View_camera, false);

@@ -2,6 +2,8 @@
 // The player car's taxi duties and cameras: guidance to the passenger or destination, the
 // 4-second zone countdowns with the zone camera, the chase, inside, zone and stunt cameras,
 // headlights by the saved "DayNight", and the health gauge.
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/gfx/camera.h"
 #include "engine/ui/graphics.h"
@@ -69,6 +71,7 @@ class Player_Handler : public sc::Component {
   sc::Object* zone_this_step_ = nullptr;
   void zone_countdown_step();
   bool passengers_waiting() const;
+  std::vector<sc::Collider*> found_;  // FindPassenger's query, kept to spare an allocation a frame
   void show_distance();
 };
 

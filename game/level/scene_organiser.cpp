@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/core/accessibility.h"
 #include "game/core/game_controller.h"
 #include "game/core/my_helper.h"
 #include "game/host/adss.h"
@@ -29,6 +30,7 @@ void Scene_Organiser::awake() {
   // One car index for everything: the car placed, switched on and followed by the camera is the
   // garage's active_Car_no, so the camera button and the passengers address that car too.
   selected_Car = Game_Controller::Instance()->active_Car_no;
+  watching_ = !Game_Controller::Instance()->replay_to_watch.empty();
   show(loading_Screen, false);
 }
 
@@ -43,6 +45,7 @@ void Scene_Organiser::show(const sc::Ref<sc::Object>& o, bool on) {
 
 void Scene_Organiser::start() {
   Game_Controller* gc = Game_Controller::Instance();
+  apply_accessibility();
   if (!_instance.alive()) {
     _instance = this;
     gc->ref_Scene_Organiser = this;
@@ -63,7 +66,7 @@ void Scene_Organiser::start() {
     }
   }
   Call_Cash_Anim();
-  if (driven) {
+  if (driven && !watching_) {
     driven->set_active(true);
     // A taxi level waits for its first passenger whatever the car's scene value says; a stunt
     // level carries nobody, whatever the car's value (one car serves both kinds of level in a
@@ -74,7 +77,7 @@ void Scene_Organiser::start() {
 
 void Scene_Organiser::update() {
   // On the way out nothing may stop the clock again: the next scene would start at scale 0.
-  if (leaving_) return;
+  if (leaving_ || watching_) return;
   pause_key();
   if (is_game_failed && !is_AD) {
     request_advert();
@@ -95,6 +98,8 @@ void Scene_Organiser::update() {
 
 void Scene_Organiser::pause_key() {
   const sc::Input& in = sc::world().input();
+  // The camera's bound key or button does what the camera button does, while the car runs.
+  if (in.action_pressed(sc::Input::Action::kCamera) && sc::time::scale() > 0 && !is_AD) Game_Dialouge("ChangeCamera");
   if (!in.back_pressed() && !in.key_pressed("start")) return;
   // A result dialog is the end of the level: only its own buttons lead on from it.
   if (is_AD || is_game_completed || is_game_failed) return;

@@ -80,6 +80,8 @@ class Scene_Organiser : public sc::Component, public Text_Key_User {
   // The player has left the level (Home, Restart, next level): nothing raises a dialog or stops
   // time any more, so the way out keeps time running whatever fires in its last frame.
   bool leaving() const { return leaving_; }
+  // The scene was loaded to watch a replay: no car is placed or started, and no dialog comes.
+  bool watching() const { return watching_; }
 
  private:
   // Raises selected_Level for a next-level button, unless this scene's completion already did.
@@ -94,6 +96,7 @@ class Scene_Organiser : public sc::Component, public Text_Key_User {
   void leave();
   FailReason fail_reason_ = FailReason::kUnknown;
   bool leaving_ = false;
+  bool watching_ = false;
 };
 
 void register_scene_organiser();

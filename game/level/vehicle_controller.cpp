@@ -10,9 +10,11 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
 #include "engine/store/prefs.h"
+#include "game/core/accessibility.h"
 #include "game/core/game_controller.h"
 #include "game/level/car_events.h"
 #include "game/level/gp_buttons_handler.h"
+#include "game/level/one_thumb.h"
 
 namespace game {
 
@@ -96,11 +98,15 @@ void Vehicle_Controller::build() {
 
 void Vehicle_Controller::start() {
   sensitivity_ = sc::prefs::get_float("Rotation_Sensitivity", 0.5f);
+  one_thumb_ = one_thumb();
   build();
 }
 
 void Vehicle_Controller::on_enable() {
-  if (started()) sensitivity_ = sc::prefs::get_float("Rotation_Sensitivity", 0.5f);
+  if (started()) {
+    sensitivity_ = sc::prefs::get_float("Rotation_Sensitivity", 0.5f);
+    one_thumb_ = one_thumb();
+  }
 }
 
 void Vehicle_Controller::on_disable() {}
@@ -120,6 +126,7 @@ void Vehicle_Controller::fixed_update() {
   if (rb->is_kinematic()) {  // held for the countdown
     steer_now_ = 0;
     braking_ = false;
+    applied_ = {};
     for (int i = 0; i < 4; ++i) {
       vehicle_->set_engine_force(i, 0);
       vehicle_->set_steering(i, 0);
@@ -130,7 +137,16 @@ void Vehicle_Controller::fixed_update() {
   const sc::Input& in = sc::world().input();
   const float steer = steering_input(in.steer, in.tilt, GPButtonsHandler::istilt, sensitivity_);
   const float v = vehicle_->forward_speed();
-  DriveCommand c = command(in.throttle, steer, in.brake, in.handbrake, v);
+  float throttle = in.throttle, brake = in.brake;
+  if (one_thumb_) {
+    bool stop = false;
+    const float d = one_thumb_target(*object(), &stop);
+    const Pedals p = one_thumb_pedals({throttle, brake}, v, d, stop);
+    throttle = p.throttle;
+    brake = p.brake;
+  }
+  DriveCommand c = command(throttle, steer, brake, in.handbrake, v);
+  applied_ = {throttle, steer, brake, in.handbrake};
   braking_ = c.brake > rolling_resistance || c.rear_brake > 0;
 
   // The wheels swing toward the asked angle instead of jumping (keys give only -1, 0 and 1).

@@ -80,6 +80,12 @@ class Vehicle_Controller : public sc::Component {
   int crash_count() const { return crashes_; }
   // The brakes (pedal or handbrake) are on in the last physics step: the tail lamps show it.
   bool braking() const { return braking_; }
+  // The controls the car was driven with in the last physics step (all off while it is held).
+  struct Controls {
+    float throttle = 0, steer = 0, brake = 0;
+    bool handbrake = false;
+  };
+  const Controls& applied() const { return applied_; }
 
   Vehicle_Controller();
   ~Vehicle_Controller() override;
@@ -100,6 +106,8 @@ class Vehicle_Controller : public sc::Component {
   float steer_now_ = 0;  // radians, eased toward what is asked
   int crashes_ = 0;
   bool braking_ = false;
+  Controls applied_;
+  bool one_thumb_ = false;  // the saved one-thumb driving, read when the car starts
 };
 
 // The level's chase camera. On creation it takes from `cars` the car at the game controller's

@@ -8,6 +8,7 @@
 #include "game/core/constants.h"
 #include "game/core/game_controller.h"
 #include "game/level/player_handler.h"
+#include "game/level/run_recorder.h"
 #include "game/level/scene_organiser.h"
 #include "game/locale/themed_text.h"
 
@@ -186,11 +187,13 @@ void Vortel::on_trigger_enter(sc::Collider& other) {
     if (sc::Object* cb = CoinsBar.get()) cb->set_active(true);
     CoinsTimereset();
     if (sounds()) sounds()->CoinPickedSound();
+    Run_Recorder::note_taken(o);
     sc::world().destroy(o);
     if (so) so->add_Cashh(5);
   }
   if (tag == "coins") {
     if (sounds()) sounds()->CoinPickedSound();
+    Run_Recorder::note_taken(o);
     sc::world().destroy(o);
     if (so) so->add_Cashh(CoinsTimeLeft > 0 ? 2 : 1);
     return;
@@ -200,11 +203,13 @@ void Vortel::on_trigger_enter(sc::Collider& other) {
       sc::world().instantiate(so->barell_effect, transform().position(), sc::euler_to_quat(kBlastRotation));
     if (sounds()) sounds()->BarrelBlast();
     if (so) so->add_Cashh(10);
+    Run_Recorder::note_taken(o);
     sc::world().destroy(o);
     return;
   }
   if (tag == "Fuel") {
     ResetFuel();
+    Run_Recorder::note_taken(o);
     sc::world().destroy(o);
     return;
   }

@@ -99,10 +99,29 @@ ThemedText themed_lines(const std::vector<std::string>& keys, const std::vector<
   return {std::move(text), arabic};
 }
 
-void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args) {
-  ThemedText t = themed_text(key, args);
+namespace {
+
+void put(sc::Label& label, ThemedText t) {
   label.set_text(std::move(t.text));
   label.right_to_left = t.right_to_left;
+}
+
+}  // namespace
+
+void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args) {
+  put(label, themed_text(key, args));
+}
+
+std::string themed_words(std::string_view key, const std::vector<std::string>& args) {
+  const int index = language_index(sc::prefs::get_string("setlanguage"));
+  if (index >= 0) sc::localisation().set_language(kLanguageTable[index].code);
+  return args.empty() ? sc::tr(key) : sc::fill_placeholders(sc::tr(key), args);
+}
+
+void show_themed_words(sc::Label& label, std::string text) {
+  const bool arabic = sc::prefs::get_string("setlanguage") == "Arabic";
+  if (arabic) text = sc::shape_arabic(text, {.keep_marks = true, .arabic_indic_digits = true, .right_to_left = true});
+  put(label, {std::move(text), arabic});
 }
 
 namespace {
@@ -163,6 +182,14 @@ void set_themed_lines(sc::Label& label, const std::vector<std::string>& keys) {
 
 void set_themed_value(sc::Label& label, std::string value) {
   Themed_Text& t = themed_of(label);
+  // Gauges call this every frame: the value already shown builds nothing (the same test as
+  // show_if_changed's, without making its arguments first).
+  if (t.args.size() == 1 && t.shown_once()) {
+    if (t.args[0] == value) return;
+    t.args[0] = std::move(value);  // in place: a counter's next value makes no new list
+    t.Update_language_Theme_Meta();
+    return;
+  }
   show_if_changed(t, t.key, {std::move(value)}, t.lines);
 }
 

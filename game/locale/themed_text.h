@@ -28,6 +28,12 @@ ThemedText themed_text(std::string_view key, const std::vector<std::string>& arg
 ThemedText themed_lines(const std::vector<std::string>& keys, const std::vector<std::string>& args = {});
 // Puts the themed text of a key on a label, once.
 void show_themed(sc::Label& label, std::string_view key, const std::vector<std::string>& args = {});
+// The words of a key in the saved language, placeholders filled but not yet shaped: to be put
+// into another themed text's placeholders, or joined with others into one text for
+// show_themed_words.
+std::string themed_words(std::string_view key, const std::vector<std::string>& args = {});
+// Puts a text made of themed words on a label, shaped for the saved language as show_themed does.
+void show_themed_words(sc::Label& label, std::string text);
 
 // The digits 0-9 of a text as the saved language writes them: Arabic-Indic for "Arabic", else
 // unchanged. A text holding Chinese characters keeps its digits in every language.

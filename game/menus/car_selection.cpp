@@ -181,12 +181,8 @@ void car_selection_Handler::other_buttons_Clicks(std::string btn_name) {
   } else if (btn_name == "Video") {
     menu_show(Video_Dialouge, true);
   } else if (btn_name == "Play") {
-    if (Game_Controller::Instance()->is_Hunt) {
-      // Here the hunt level of the picked animal starts (scene "Hunt" at selected_Level) once
-      // the hunt is built; until then the garage says so and stays.
-      menu_show(hunt_Notice, true);
-      return;
-    }
+    // The loading screen loads the mission's scene, or the hunt's when the garage was entered
+    // from the animal picker.
     show_model(current_Car, false);
     menu_show(ramp, false);
     menu_show(newlight, false);

@@ -52,8 +52,6 @@ class car_selection_Handler : public sc::Component {
   sc::Ref<sc::Object> Video_Btn;  // wired, unused
   sc::Ref<sc::Object> Video_Dialouge;
   sc::Ref<sc::Object> loadingScreen;
-  // Says that the hunt is not in the game yet (Play in the hunt's garage).
-  sc::Ref<sc::Object> hunt_Notice;
 
   void start() override;
   // Play and Buy follow the play mode and the name key of the shown car.

@@ -4,6 +4,9 @@
 #include "game/menus/car_selection.h"
 #include "game/menus/daily_reward.h"
 #include "game/menus/menu_common.h"
+#include "game/menus/replay_list.h"
+#include "game/menus/settings_pages.h"
+#include "game/menus/touch_layout.h"
 #include "game/menus/selection.h"
 #include "game/menus/settings_exit.h"
 #include "game/menus/store_inventory.h"
@@ -240,7 +243,6 @@ void register_menus() {
         .field("Video_Btn", &C::Video_Btn)
         .field("Video_Dialouge", &C::Video_Dialouge)
         .field("loadingScreen", &C::loadingScreen)
-        .field("hunt_Notice", &C::hunt_Notice)
         .method("click_Car", &C::click_Car)
         .method("next_button", &C::next_button)
         .method("previous_button", &C::previous_button)
@@ -295,6 +297,9 @@ void register_menus() {
   });
 
   register_menus_part_two();
+  register_replay_list();
+  register_settings_pages();
+  register_touch_layout();
 }
 
 }  // namespace game

@@ -150,6 +150,9 @@ void MainMenuUI::on_enable() {
     enable = false;
   }
   isplaypressed = false;
+  // Back on the main menu, no way leads to a hunt until the animal picker's Next again: the item
+  // store's Continue from here opens the garage of a mission.
+  Game_Controller::Instance()->is_Hunt = false;
   menu_show(Language_Pannel, true);
 }
 

@@ -32,8 +32,8 @@ sc::Object* Radar::car() const {
 void Radar::search() {
   candidates_.clear();
   // One walk over the shown objects for every tracked tag at once.
-  std::vector<sc::Object*> stack;
-  for (sc::Object* r : sc::world().all_roots()) stack.push_back(r);
+  std::vector<sc::Object*>& stack = stack_;
+  sc::world().all_roots(stack);
   while (!stack.empty()) {
     sc::Object* o = stack.back();
     stack.pop_back();
@@ -68,13 +68,8 @@ void Radar::late_update() {
     next_search_ = now + search_period;
   }
   shown_.clear();
-  struct Blip {
-    sc::Object* obj;
-    int kind;
-    float d;
-    sc::Vec2 at;  // metres: x to the car's right, y ahead
-  };
-  std::vector<Blip> blips;
+  std::vector<Blip>& blips = blips_;
+  blips.clear();
   sc::Vec3 fwd{0, 0, 1};
   if (c) {
     fwd = c->transform.forward();

@@ -64,6 +64,14 @@ class Radar : public sc::Component {
   std::vector<Candidate> candidates_;
   std::vector<Marker> markers_;
   std::vector<sc::Object*> shown_;
+  struct Blip {
+    sc::Object* obj;
+    int kind;
+    float d;
+    sc::Vec2 at;  // metres: x to the car's right, y ahead
+  };
+  std::vector<Blip> blips_;          // this frame's, kept so a frame allocates nothing
+  std::vector<sc::Object*> stack_;  // search()'s walk, kept likewise
   double next_search_ = 0;
 };
 

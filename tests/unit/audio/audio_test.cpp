@@ -125,6 +125,13 @@ TEST_F(AudioTest, CountsPlaysAndOneShotsUntilCleared) {
   audio->clear_counts();
   EXPECT_EQ(audio->start_count("beep"), 0);
   EXPECT_TRUE(audio->started().empty());
+
+  // A long session keeps counting every start but holds only the latest ones.
+  for (int i = 0; i < 3000; ++i) s->play_one_shot(i % 2 ? "beep" : "tune");
+  EXPECT_EQ(audio->start_count("beep"), 1500);
+  EXPECT_GE(audio->started().size(), sc::AudioSystem::kStartHistory);
+  EXPECT_LE(audio->started().size(), 2 * sc::AudioSystem::kStartHistory);
+  EXPECT_EQ(audio->started().back(), "beep");
 }
 
 // A clip ends after its length of real time, whatever the time scale; a looping one goes on.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cfloat>
+#include <climits>
 
 #include "recorder.h"
 
@@ -126,4 +128,25 @@ TEST(Events, RaiseInOrderAndDropDeadOwners) {
   w.frame(kFrame);
   ev.raise(3);
   EXPECT_EQ(got, (std::vector<int>{20, 200}));
+}
+
+// A message's value comes from outside (the host): numbers beyond int or float are clamped, never
+// cast out of range.
+TEST(Messages, ValuesBeyondTheArgumentTypeAreClamped) {
+  struct Case {
+    sc::Arg arg;
+    int as_int;
+    float as_float;
+  } cases[] = {
+      {sc::Arg::of(std::string("99999999999")), INT_MAX, 99999999999.f},
+      {sc::Arg::of(std::string("-99999999999999999999999")), INT_MIN, -1e23f},
+      {sc::Arg::of(std::string("1e999")), 1, FLT_MAX},
+      {sc::Arg::of(std::string("nan")), 0, 0.f},
+      {sc::Arg::of(std::string("12abc")), 12, 12.f},
+      {sc::Arg::of(3e9f), INT_MAX, 3e9f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.arg.as_int(), c.as_int) << c.arg.as_string();
+    EXPECT_FLOAT_EQ(c.arg.as_float(), c.as_float) << c.arg.as_string();
+  }
 }

@@ -337,6 +337,41 @@ TEST_F(DesktopTest, EnterClicksTheFocusedDialogButtonAndTabMovesTheFocus) {
   EXPECT_FALSE(desk->focus().shown());
 }
 
+// A bar over a screen that covers none of its buttons (the menus' top bar) does not keep the
+// keyboard to itself: Tab goes on from the bar's buttons to the screen's.
+TEST_F(DesktopTest, TabGoesOnFromABarThatCoversNothing) {
+  Object* canvas = world->create_object("Menu");
+  canvas->add_component<Canvas>();
+  std::vector<std::string> clicks;
+  auto panel = [&](Object* parent, const char* name, Vec2 pos, Vec2 size, bool is_button) {
+    Object* o = world->create_object(name, parent);
+    auto* r = o->add_component<UiRect>();
+    r->anchor_min = r->anchor_max = r->pivot = {0, 0};
+    r->position = pos;
+    r->size = size;
+    o->add_component<Image>();
+    if (is_button) o->add_component<Button>()->add_listener([&clicks, name] { clicks.push_back(name); });
+    return o;
+  };
+  Object* screen = panel(canvas, "Screen", {0, 0}, {1280, 620}, false);
+  panel(screen, "Play", {500, 300}, {200, 100}, true);
+  Object* bar = panel(canvas, "Bar", {0, 620}, {1280, 100}, false);
+  panel(bar, "Shop", {1000, 630}, {200, 80}, true);
+  auto press = [&](SDL_Keycode k) {
+    push_key(k, true);
+    frame();
+    push_key(k, false);
+    frame();
+  };
+  frame();
+  press(SDLK_TAB);  // shows the focus on the topmost button, the bar's
+  press(SDLK_TAB);
+  press(SDLK_RETURN);
+  press(SDLK_TAB);
+  press(SDLK_RETURN);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Shop"}));
+}
+
 TEST_F(DesktopTest, VideoPanelCoversTheWindowWhileTheHostPlaysOne) {
   camera_at({0, 0, -6});
   bool playing = false;
@@ -540,6 +575,40 @@ TEST_F(DesktopTest, KeysDriveTheAxesAndNameTheKeys) {
   EXPECT_EQ(key_name(SDLK_RETURN), "enter");
   EXPECT_EQ(key_name(SDLK_F12), "f12");
   EXPECT_EQ(key_name(SDLK_CAPSLOCK), "");
+}
+
+// Two fingers on a touch screen are two touches at once; the first one is also the pointer.
+TEST_F(DesktopTest, EveryFingerIsATouchAndTheFirstIsThePointer) {
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  };
+  Input& in = world->input();
+  finger(SDL_FINGERDOWN, 4, 0.1f, 0.8f);
+  finger(SDL_FINGERDOWN, 5, 0.9f, 0.8f);
+  desk->window().poll_events(in);
+  ASSERT_EQ(in.touches().size(), 2u);
+  EXPECT_TRUE(in.touches()[0].began && in.touches()[1].began);
+  EXPECT_NEAR(in.touches()[1].at.x, 0.9f * desk->window().width(), 1);
+  EXPECT_TRUE(in.pointer_down);
+  EXPECT_NEAR(in.pointer.x, 0.1f * desk->window().width(), 1) << "the first finger is the pointer";
+  in.end_frame();
+  finger(SDL_FINGERMOTION, 5, 0.8f, 0.7f);
+  finger(SDL_FINGERUP, 4, 0.1f, 0.8f);
+  desk->window().poll_events(in);
+  ASSERT_EQ(in.touches().size(), 1u);
+  EXPECT_EQ(in.touches()[0].id, 5);
+  EXPECT_FALSE(in.touches()[0].began);
+  EXPECT_NEAR(in.touches()[0].at.y, 0.7f * desk->window().height(), 1);
+  EXPECT_FALSE(in.pointer_down) << "the pointer's finger lifted";
+  finger(SDL_FINGERUP, 5, 0.8f, 0.7f);
+  desk->window().poll_events(in);
+  EXPECT_TRUE(in.touches().empty());
 }
 
 }  // namespace

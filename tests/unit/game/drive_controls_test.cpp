@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/bindings.h"
 #include "game/level/drive_controls.h"
 #include "game/level/gp_buttons_handler.h"
 #include "game_fixture.h"
@@ -346,6 +347,65 @@ TEST_F(DriveControlsTest, TiltMarkerFollowsTheTilt) {
     frame();
     EXPECT_NEAR(marker->position.x, std::clamp(t, -1.f, 1.f) * reach, 0.01) << t;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// On a touch screen two fingers hold two controls: one turns the wheel while the other holds the
+// gas; lifting one leaves the other's.
+TEST_F(DriveControlsTest, TwoFingersSteerAndAccelerateTogether) {
+  make_world(Mode::kWheel);
+  in().touch(7, on_wheel(0), true);
+  in().touch(9, at("Buttons/Gas"), true);
+  frame();
+  for (float deg = 10; deg <= 60; deg += 10) {
+    in().touch(7, on_wheel(deg), true);
+    frame();
+  }
+  EXPECT_GT(screen().steer, 0.3f) << "the first finger turned the wheel";
+  EXPECT_FLOAT_EQ(screen().throttle, 1) << "while the second holds the gas";
+  EXPECT_TRUE(controls_->holds(Drive_Controls::Control::kWheel));
+  EXPECT_TRUE(controls_->holds(Drive_Controls::Control::kGas));
+  in().touch(7, on_wheel(60), false);
+  frame(30);
+  EXPECT_FLOAT_EQ(screen().steer, 0) << "the wheel went back once let go";
+  EXPECT_FLOAT_EQ(screen().throttle, 1);
+  // A finger on the brake beside it: gas and brake both held.
+  in().touch(11, at("Buttons/Brake"), true);
+  frame();
+  EXPECT_FLOAT_EQ(screen().throttle, 1);
+  EXPECT_FLOAT_EQ(screen().brake, 1);
+  in().touch(9, at("Buttons/Gas"), false);
+  in().touch(11, at("Buttons/Brake"), false);
+  frame();
+  EXPECT_FLOAT_EQ(screen().throttle, 0);
+  EXPECT_FLOAT_EQ(screen().brake, 0);
+}
+
+// The places and sizes saved by the layout screen move the controls, where they are drawn and
+// where they take a finger.
+TEST_F(DriveControlsTest, SavedPlacesAndSizesMoveTheControls) {
+  game::save_touch_place("Gas", {{-400, 250}, 1.5f});
+  game::save_touch_place("Wheel", {{0, 0}, 0.7f});
+  make_world(Mode::kWheel);
+  const sc::Rect gas = sc::window_rect(part("Buttons/Gas"), window_);
+  EXPECT_NEAR(gas.width(), 120 * 1.5f, 0.5f);
+  EXPECT_NEAR(gas.height(), 190 * 1.5f, 0.5f);
+  EXPECT_LT(gas.max.x, 1280 - 160 - 300) << "moved left by 400";
+  EXPECT_NEAR(sc::window_rect(part("Wheel"), window_).width(), 260 * 0.7f, 0.5f);
+  in().touch(3, gas.center(), true);
+  frame();
+  EXPECT_FLOAT_EQ(screen().throttle, 1);
+}
+
+TEST_F(DriveControlsTest, OneThumbDrivingShowsNoPedals) {
+  sc::prefs::set_int("OneThumb", 1);
+  make_world(Mode::kWheel);
+  EXPECT_TRUE(shown("Wheel"));
+  EXPECT_FALSE(shown("Buttons/Gas"));
+  EXPECT_FALSE(shown("Buttons/Brake"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/audio/audio.h"
+#include "engine/locale/localisation.h"
 #include "engine/ui/controls.h"
 #include "game/audio/sound_controller.h"
 #include "game/core/constants.h"
+#include "game/core/palette.h"
 #include "game/hunt/ui_controller.h"
 #include "level_fixture.h"
 
@@ -132,6 +134,21 @@ TEST_F(HuntDisplayTest, ABarLeftAtExactlyTheEdgeKeepsItsColour) {
   ui_->reset_HealthBAR();
   ui_->damage_HealthBAR(30);  // exactly 0.7: green stays
   EXPECT_TRUE(same(bar()->color, UIController::kGreen));
+}
+
+// With the colour-blind-safe palette on, the same rules pick the palette's good, low and
+// critical colours, so the bar still says good, low and critical apart.
+TEST_F(HuntDisplayTest, TheSafePaletteDrawsTheSameThreeStepsInItsOwnColours) {
+  sc::prefs::set_int("Palette", 1);
+  display();
+  EXPECT_TRUE(same(bar()->color, game::health_color(1, true)));
+  ui_->damage_HealthBAR(35);
+  EXPECT_TRUE(same(bar()->color, game::health_color(0.4f, true)));
+  ui_->damage_HealthBAR(30);
+  EXPECT_TRUE(same(bar()->color, game::health_color(0, true)));
+  EXPECT_FALSE(same(game::health_color(1, true), game::health_color(0.4f, true)));
+  EXPECT_FALSE(same(game::health_color(0.4f, true), game::health_color(0, true)));
+  sc::prefs::set_int("Palette", 0);
 }
 
 TEST_F(HuntDisplayTest, OneMedikitRefillsAndAddsTimeASecondLaterThenNone) {
@@ -270,9 +287,14 @@ TEST_F(HuntDisplayTest, HomeShowsTheLoadingScreen) {
   EXPECT_TRUE(ui_->ref_LoadingScreen->active_self());
 }
 
-// The defusing display: a ring under its display object, and the text.
+// The defusing display: a ring under its display object, and the text in the game's English.
 class DefuseTest : public HuntDisplayTest {
  protected:
+  void SetUp() override {
+    HuntDisplayTest::SetUp();
+    ASSERT_TRUE(sc::localisation().load(std::string(STUNTCAB_CONTENT_DIR) + "/locale"));
+    sc::localisation().set_language("en");
+  }
   UI_helpingHand* hand(float step) {
     sc::Object* holder = make("Combat_HUD", nullptr);
     auto* h = holder->add_component<UI_helpingHand>();
@@ -319,7 +341,17 @@ TEST_F(DefuseTest, AFinishedRingStaysFullUntilReset) {
 }
 
 TEST(DefuseText, RoundsHalvesToEven) {
-  EXPECT_EQ(UI_helpingHand::progress_text(0.5f), "Bomb Defusing : 50 %");
-  EXPECT_EQ(UI_helpingHand::progress_text(0.125f), "Bomb Defusing : 12 %");
-  EXPECT_EQ(UI_helpingHand::progress_text(0.375f), "Bomb Defusing : 38 %");
+  EXPECT_EQ(UI_helpingHand::progress_percent(0.5f), 50);
+  EXPECT_EQ(UI_helpingHand::progress_percent(0.125f), 12);
+  EXPECT_EQ(UI_helpingHand::progress_percent(0.375f), 38);
+}
+
+TEST_F(DefuseTest, TheTextKeepsItsWordsInEveryLanguage) {
+  sc::prefs::set_string("setlanguage", "French");
+  UI_helpingHand* h = hand(0.25f);
+  h->isFinished = true;
+  h->show_helpingLoader();
+  frame();
+  EXPECT_EQ(h->ref_healing->text(), "Bomb Defusing : 25 %");
+  sc::localisation().set_language("en");
 }

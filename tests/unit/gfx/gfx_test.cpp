@@ -427,3 +427,40 @@ TEST(EnvironmentOverride, TheWinnerOfItsOwnSceneStandsIn) {
   tilted->set_active(true);
   EXPECT_EQ(sc::environment_override(scene)->sun_direction, sc::Vec3(0, -1, 0)) << "normalised";
 }
+
+namespace {
+// A copy of a car's looks: the shapes where they stood, see-through, and nothing else of it.
+TEST(CopyShapes, TheShownShapesOnlySeeThroughWhenAsked) {
+  sc::World w{sc::WorldConfig{}};
+  sc::Object* car = w.create_object("car");
+  car->transform.set_position({5, 1, 2});
+  car->add_component<sc::Light>();
+  auto* body = w.create_object("body", car);
+  body->transform.set_local_position({0, 0.5f, 0});
+  body->add_component<sc::MeshRenderer>()->color = kRed;
+  auto* wheel = w.create_object("wheel", body);
+  wheel->transform.set_local_position({1, -0.3f, 1});
+  wheel->add_component<sc::MeshRenderer>()->mesh = "cylinder";
+  w.create_object("dashboard", car)->add_component<sc::MeshRenderer>();
+  car->find_child("dashboard")->set_active(false);
+
+  sc::Object* ghost = sc::copy_shapes(*car, "ghost", 0.4f);
+  EXPECT_EQ(ghost->transform.position(), car->transform.position());
+  EXPECT_TRUE(ghost->get_components<sc::Light>().empty()) << "lights are not shapes";
+  ASSERT_NE(ghost->find_child("body/wheel"), nullptr);
+  EXPECT_EQ(ghost->find_child("dashboard"), nullptr) << "a hidden part is not shown, so not copied";
+  const sc::Object* w2 = ghost->find_child("body/wheel");
+  EXPECT_LT(glm::distance(w2->transform.position(), wheel->transform.position()), 1e-5f);
+  auto* copied_body = ghost->find_child("body")->get_component<sc::MeshRenderer>();
+  ASSERT_TRUE(copied_body && copied_body->color);
+  EXPECT_FLOAT_EQ(copied_body->color->r, 1);
+  EXPECT_FLOAT_EQ(copied_body->color->a, 0.4f);
+  EXPECT_FALSE(copied_body->cast_shadows);
+  EXPECT_EQ(w2->get_component<sc::MeshRenderer>()->mesh, "cylinder");
+  for (const sc::Object* o : std::vector<const sc::Object*>{ghost, ghost->find_child("body"), w2})
+    EXPECT_EQ(o->components().size(), o == ghost ? 0u : 1u) << o->name << ": shapes and nothing else";
+
+  sc::Object* solid = sc::copy_shapes(*car, "solid");
+  EXPECT_FALSE(solid->find_child("body")->get_component<sc::MeshRenderer>()->color->a < 1);
+}
+}  // namespace

@@ -200,6 +200,48 @@ TEST_F(NavTest, AgentWalksRoundTheWallToItsDestination) {
   EXPECT_LT(glm::length(dog->transform.position() - Vec3(1, 0, 8)), 0.6f);
 }
 
+// The same walk on a mesh built by watershed, and with the crowd steering only every second or
+// third step: the dog still goes round the wall and arrives, and between steerings it goes on
+// at its velocity, so it moves in every step and never jumps.
+TEST_F(NavTest, AgentWalksRoundTheWallWhateverTheRegionsAndSteeringInterval) {
+  struct Case {
+    bool watershed;
+    int interval;
+  } cases[] = {{true, 1}, {false, 2}, {true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "watershed " << c.watershed << ", every " << c.interval << " steps");
+    for (Object* r : w.all_roots()) w.destroy(r);
+    frames(1);
+    ground(20);
+    wall({0, 1, 0}, {16, 2, 1});
+    NavMesh* m = navmesh(20);
+    m->watershed = c.watershed;
+    m->step_interval = c.interval;
+    Object* dog = make("Dog", {1, 0, -8});
+    auto* a = dog->add_component<NavAgent>();
+    a->speed = 5;
+    frames(1);
+    a->set_destination({1, 0, 8});
+    bool crossed_wall = false;
+    int still = 0;
+    float longest = 0;
+    Vec3 last = dog->transform.position();
+    for (int i = 0; i < 60 * 10; ++i) {
+      frames(1);
+      const Vec3 p = dog->transform.position();
+      if (std::abs(p.x) < 8 && std::abs(p.z) < 0.5f) crossed_wall = true;
+      const float moved = glm::length(p - last);
+      if (i > 10 && i < 60 * 3 && moved < 1e-4f) ++still;  // under way round the wall
+      if (i > 10) longest = std::max(longest, moved);      // after it has joined the crowd
+      last = p;
+    }
+    EXPECT_FALSE(crossed_wall);
+    EXPECT_EQ(still, 0) << "steps in which it stood while under way";
+    EXPECT_LT(longest, 5 * 1.5f / 60) << "a jump";
+    EXPECT_LT(glm::length(dog->transform.position() - Vec3(1, 0, 8)), 0.6f);
+  }
+}
+
 TEST_F(NavTest, AgentsPassEachOtherAndStopShort) {
   ground(20);
   navmesh(20);

@@ -335,6 +335,43 @@ TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInJoinOrder) {
   EXPECT_EQ(hit.collider, off->get_component<Collider>());
 }
 
+// The query by tag gives exactly the tagged part of the full query, in the same order: standalone
+// colliders, triggers, colliders inside a body's compound, shown, hidden and re-enabled ones.
+TEST_F(PhysicsTest, OverlapSphereByTagIsTheTaggedPartOfTheFullQuery) {
+  std::vector<Object*> all;
+  for (int i = 0; i < 24; ++i) {
+    Object* o = box("o" + std::to_string(i), {float(i % 6) * 2 - 5, 0, float(i / 6) * 3 - 4}, {1, 1, 1}, i % 5 == 0);
+    o->tag = i % 3 == 0 ? "passenger" : "scenery";
+    all.push_back(o);
+  }
+  Object* car = box("car", {1, 2, 0}, {1, 1, 1});
+  car->tag = "scenery";
+  body(car, false, true);
+  Object* rider = w.create_object("rider", car);
+  rider->transform.set_position({0, 0, 1.5f});
+  collider(rider);
+  rider->tag = "passenger";
+  all[3]->set_active(false);
+  all[6]->get_component<Collider>()->set_enabled(false);
+  frames(1);
+  all[6]->get_component<Collider>()->set_enabled(true);  // rejoins: last in the order now
+
+  std::vector<Collider*> tagged;
+  for (Vec3 c : {Vec3(0, 0, 0), Vec3(-5, 0, -4), Vec3(1, 2, 1.5f), Vec3(40, 0, 0), Vec3(0, 0, 0)}) {
+    for (float r : {0.5f, 2.f, 6.f, 10000.f}) {
+      std::vector<Collider*> want;
+      for (Collider* col : phys.overlap_sphere(c, r))
+        if (col->object()->tag == "passenger") want.push_back(col);
+      phys.overlap_sphere(c, r, "passenger", tagged);
+      EXPECT_EQ(tagged, want) << "centre " << c.x << " " << c.y << " " << c.z << ", radius " << r;
+    }
+  }
+  phys.overlap_sphere({0, 0, 0}, 10000, "passenger", tagged);
+  EXPECT_EQ(tagged.size(), 8u);  // the 7 tagged boxes shown, and the rider
+  phys.overlap_sphere({0, 0, 0}, 10000, "nobody", tagged);
+  EXPECT_TRUE(tagged.empty());
+}
+
 TEST_F(PhysicsTest, SceneFieldsUseTheirSceneNames) {
   register_physics_components();
   struct Case {
@@ -429,6 +466,21 @@ TEST_F(PhysicsTest, RaysMeetBoxFacesExactly) {
   EXPECT_FALSE(phys.raycast({0, 0.5f, 0}, {1, 0, 0}, 8, &hit));  // too short to reach
 }
 
+// Rays far from every collider are let go at once; the ones that reach a static or a moving
+// collider from afar still meet it.
+TEST_F(PhysicsTest, RaysFarFromEverythingMeetNothingAndOthersStillMeetTheirTarget) {
+  box("ground", {0, -1, 0}, {100, 2, 100});
+  Object* ball = box("ball", {0, 5, 300}, {1, 1, 1});  // a moving body far beyond the ground
+  body(ball, false);
+  RaycastHit hit;
+  EXPECT_FALSE(phys.raycast({0, 50, 0}, {1, 0, 0}, 40, &hit)) << "over the sky";
+  EXPECT_FALSE(phys.raycast({200, 1, 0}, {0, 0, 1}, 40, &hit)) << "off the edge";
+  ASSERT_TRUE(phys.raycast({10, 80, 10}, {0, -1, 0}, 200, &hit));
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+  ASSERT_TRUE(phys.raycast({0, 5, 150}, {0, 0, 1}, 200, &hit));
+  EXPECT_EQ(hit.collider->object(), ball);
+}
+
 // A vehicle made on a body that is already built (nothing else in the world changes afterwards)
 // stands on its wheels all the same.
 TEST_F(PhysicsTest, VehicleOnABodyBuiltBeforeItStandsOnItsWheels) {
@@ -446,6 +498,55 @@ TEST_F(PhysicsTest, VehicleOnABodyBuiltBeforeItStandsOnItsWheels) {
   frames(60);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(v.wheel_on_ground(i)) << i;
   EXPECT_GT(car->transform.position().y, 0.3f);
+}
+
+// A scene's physics settings while it runs: whole 1/60 s steps, through which a fast ball still
+// does not pass a thin wall, and wheels that stand and drive on a box by the exact rays; the
+// defaults again once the settings go.
+TEST_F(PhysicsTest, SceneSettingsTakeWholeStepsAndExactWheelRaysWhileTheyRun) {
+  EXPECT_EQ(phys.substeps_for(1.f / 60), 2);
+  Object* settings = w.create_object("settings");
+  auto* ps = settings->add_component<PhysicsSettings>();
+  ps->max_substep = 1.f / 60;
+  ps->exact_wheel_rays = true;
+  settings->set_active(false);
+  settings->set_active(true);  // the fields are applied as it starts running
+  EXPECT_EQ(phys.substeps_for(1.f / 60), 1);
+  EXPECT_TRUE(phys.exact_wheel_rays());
+
+  Object* ground = w.create_object("ground");
+  ground->add_component<BoxCollider>()->size = {200, 2, 200};
+  ground->transform.set_position({0, -1, 0});
+  box("wall", {20, 1, 30}, {0.1f, 4, 4});
+  Object* ball = w.create_object("ball");
+  ball->transform.set_position({0, 1, 30});
+  collider<SphereCollider>(ball)->radius = 0.25f;
+  Rigidbody* ball_rb = body(ball, false);
+  ball_rb->set_velocity({80, 0, 0});  // 1.3 m a step
+  Object* car = box("car", {0, 1, 0}, {1.8f, 0.6f, 4});
+  Rigidbody* rb = body(car);
+  rb->mass = 800;
+  VehicleBody v(*rb);
+  for (float z : {1.3f, -1.3f})
+    for (float x : {-0.85f, 0.85f}) v.add_wheel({x, 0, z}, 0.35f, 0.45f, z > 0);
+  float furthest = 0;
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    furthest = std::max(furthest, ball->transform.position().x);
+  }
+  EXPECT_LT(furthest, 19.95f) << "the ball passed through the wall";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(v.wheel_on_ground(i)) << i;
+    EXPECT_NEAR(v.wheel_world_transform(i).position.y, 0.35f, 0.05f) << i;
+  }
+  for (int i : {2, 3}) v.set_engine_force(i, 2000);
+  frames(120);
+  EXPECT_GT(v.forward_speed(), 3.0f);
+
+  w.destroy(settings);
+  frames(1);
+  EXPECT_EQ(phys.substeps_for(1.f / 60), 2);
+  EXPECT_FALSE(phys.exact_wheel_rays());
 }
 
 }  // namespace

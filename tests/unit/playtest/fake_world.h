@@ -147,6 +147,7 @@ class FakeWorld : public World {
     return std::nullopt;
   }
   Refusal aim(ObjectId id) override { return level_only("aim " + objects[id].path); }
+  void move_pointer(float x, float y) override { log.push_back("pointer " + std::to_string(x) + " " + std::to_string(y)); }
 };
 
 }  // namespace playtest::fake

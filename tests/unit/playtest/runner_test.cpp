@@ -235,12 +235,14 @@ TEST(Runner, LevelCommandsReachTheWorld) {
 
 TEST(Runner, FramesSecondsAndKeys) {
   FakeWorld w;
-  Outcome r = run(w, "frames 3\nseconds 0.1\nseconds 1\nframes 0\nkey down left\nkey tap f\nkey up left\n");
+  Outcome r = run(w, "frames 3\nseconds 0.1\nseconds 1\nframes 0\nkey down left\nkey tap f\nkey up left\n"
+                     "pointer 0.25 1\n");
   EXPECT_EQ(r.status, exit_passed);
   EXPECT_EQ(r.out, "0 passed, 0 failed\n");
   EXPECT_EQ(w.frame, 3 + 6 + 60 + 1);  // the tap holds its key for one frame
   EXPECT_EQ(w.log, (std::vector<std::string>{"frames 3", "frames 6", "frames 60", "down left",
-                                             "down f", "frames 1", "up f", "up left"}));
+                                             "down f", "frames 1", "up f", "up left",
+                                             "pointer 0.250000 1.000000"}));
 }
 
 TEST(Runner, WaitScene) {

@@ -69,6 +69,17 @@ TEST_F(HostTest, RecordsEveryRequestAndCountsByMethod) {
   EXPECT_TRUE(host_.requests().empty());
 }
 
+// A long session keeps counting every request but holds only the latest ones.
+TEST_F(HostTest, LongSessionsKeepCountsNotEveryRequest) {
+  for (int i = 0; i < 5000; ++i) call("Ping", {std::to_string(i)});
+  EXPECT_EQ(host_.count("Ping"), 5000);
+  ASSERT_GE(host_.requests().size(), sc::DesktopHost::kHistory);
+  EXPECT_LE(host_.requests().size(), 2 * sc::DesktopHost::kHistory);
+  EXPECT_EQ(host_.requests().back().args, (std::vector<std::string>{"4999"}));
+  EXPECT_EQ(host_.requests()[host_.requests().size() - sc::DesktopHost::kHistory].args,
+            (std::vector<std::string>{std::to_string(5000 - sc::DesktopHost::kHistory)}));
+}
+
 TEST_F(HostTest, RewardedVideoIsGrantedAfterTheConfiguredRealSeconds) {
   settings_.set("host.rewarded_video", "grant");
   settings_.set("host.video_seconds", "2.5");

@@ -69,6 +69,12 @@ TEST(LinkOpener, RecordsWithoutOpeningWhenPagesAreOff) {
   EXPECT_EQ(links.opened().size(), 1u);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(browser.opened(0), "");
+
+  // A long session counts every page but keeps only the latest addresses.
+  for (int i = 0; i < 2000; ++i) links.open("https://store.example/" + std::to_string(i));
+  EXPECT_EQ(links.count(), 2001);
+  EXPECT_LE(links.opened().size(), 2 * sc::LinkOpener::kHistory);
+  EXPECT_EQ(links.opened().back(), "https://store.example/1999");
 }
 
 }  // namespace

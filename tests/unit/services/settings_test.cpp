@@ -79,3 +79,65 @@ TEST(Settings, GettersConvertWhereTheMeaningIsPlainAndDefaultOtherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files that used to stop the game: each is ignored with a warning naming it, and the base
+// values stay.
+TEST(Settings, HostileOverrideFilesAreIgnoredWithAWarning) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"huge_number", R"({"a": 1e400})", "number overflow"},
+      {"fuzzer_bytes", "1E905E{", "over"},
+      {"deep_objects", "", "deeper than"},
+      {"deep_arrays", std::string(300000, '[') + std::string(300000, ']'), "deeper than"},
+      {"bad_utf8", "{\"a\": \"\xff\xfe\"}", "invalid"},
+  };
+  // 20,000 nested objects: {"a":{"a":...}}.
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "{\"a\":";
+  deep += "1" + std::string(20000, '}');
+  cases[2].text = deep;
+  for (auto& c : cases) {
+    TempDir dir;
+    auto base = dir.write("base.json", R"({"a": 1})");
+    auto over = dir.write("settings.json", c.text);
+    sc::Settings s;
+    s.load(base, over);
+    ASSERT_EQ(s.warnings().size(), 1u) << c.name;
+    EXPECT_NE(s.warnings()[0].find(over), std::string::npos) << c.name << ": " << s.warnings()[0];
+    EXPECT_NE(s.warnings()[0].find(c.says), std::string::npos) << c.name << ": " << s.warnings()[0];
+    EXPECT_EQ(s.get_int("a", 0), 1) << c.name;
+  }
+
+  // A folder where the file would be.
+  TempDir dir;
+  auto base = dir.write("base.json", R"({"a": 1})");
+  std::filesystem::create_directory(dir.path / "settings.json");
+  sc::Settings s;
+  s.load(base, (dir.path / "settings.json").string());
+  ASSERT_EQ(s.warnings().size(), 1u);
+  EXPECT_NE(s.warnings()[0].find("not a file"), std::string::npos) << s.warnings()[0];
+  EXPECT_EQ(s.get_int("a", 0), 1);
+
+  // Depth within the limit is read as before.
+  sc::Settings ok;
+  ok.load(dir.write("ok.json", R"({"a": {"b": {"c": [[1]]}}})"));
+  EXPECT_TRUE(ok.warnings().empty());
+  EXPECT_TRUE(ok.has("a.b.c"));
+}
+
+TEST(Settings, NumbersBeyondTheReadersTypeGiveTheDefault) {
+  TempDir dir;
+  sc::Settings s;
+  s.load(dir.write("s.json", R"({"big": 1e300, "int_big": 3e9, "neg": -1e39})"));
+  EXPECT_EQ(s.get_float("big", 2), 2.f);
+  EXPECT_EQ(s.get_float("neg", 2), 2.f);
+  EXPECT_EQ(s.get_int("int_big", 4), 4);
+  EXPECT_EQ(s.get_float("int_big", 0), 3e9f);
+}
+
+}  // namespace

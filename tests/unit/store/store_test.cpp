@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <regex>
 #include <set>
 #include <thread>
 #include <cstring>
+#include <ctime>
 
 namespace fs = std::filesystem;
 using sc::Store;
@@ -88,6 +90,26 @@ TEST_F(StoreTest, DefaultsForAbsentKeysAndOtherTypes) {
   EXPECT_EQ(s->find("i")->type, StoreValue::Type::String);
 }
 
+// Reads come from what was read or written before; an absent key that is then written, and
+// a key of another type that is replaced, read back as written, now and after a reopen.
+TEST_F(StoreTest, ReadsFollowTheWritesBeforeAndAfterReopen) {
+  {
+    auto s = open_clean();
+    EXPECT_EQ(s->get_int("Gold", -1), -1);
+    EXPECT_FALSE(s->has("Gold"));
+    s->set_int("Gold", 10);
+    EXPECT_EQ(s->get_int("Gold", -1), 10);
+    s->set_string("Gold", "ten");
+    EXPECT_EQ(s->get_int("Gold", -1), -1);
+    EXPECT_EQ(s->get_string("Gold", ""), "ten");
+    s->set_int("Gold", 11);
+    EXPECT_EQ(s->get_int("Gold", -1), 11);
+  }
+  auto s = open_clean();
+  EXPECT_EQ(s->get_int("Gold", -1), 11);
+  EXPECT_EQ(s->find("Gold")->type, StoreValue::Type::Int);
+}
+
 TEST_F(StoreTest, ValuesRoundTripThroughReopen) {
   const std::vector<int> ints = {0, -1, 42, INT_MIN, INT_MAX};
   const std::vector<float> floats = {0.1f, -3.25e-20f, 123456.789f, FLT_MAX, -0.0f, FLT_MIN};
@@ -124,43 +146,58 @@ TEST_F(StoreTest, ValuesRoundTripThroughReopen) {
 
 // A process killed mid-write keeps everything it had committed: the child reports each value after
 // set_int returns, so the store must hold at least the last reported one.
+// Killed again and again mid-write, each process going on from where the last one ended: the
+// store keeps every write reported before a kill. The first run lasts past a few background
+// checkpoints; the others are killed after a random few milliseconds.
 TEST_F(StoreTest, KillNineLosesNoCommittedWrite) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(fds[0]);
-    auto s = Store::open(path_, nullptr);
-    if (!s) _exit(2);
-    for (int i = 1; i < 10'000'000; ++i) {
-      s->set_int("counter", i);
-      s->set_string("text", std::to_string(i));
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+  constexpr int kRuns = 30;
+  std::mt19937 rng(20260101);
+  int last = 0;  // the last counter value a child reported
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      auto s = Store::open(path_, nullptr);
+      if (!s) _exit(2);
+      // Each run leaves one key of its own, which must survive every later run.
+      s->set_int("run" + std::to_string(run), run);
+      for (int i = s->get_int("counter", 0) + 1; i < 1'000'000'000; ++i) {
+        s->set_int("counter", i);
+        s->set_string("text", std::to_string(i));
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+      }
+      _exit(0);
     }
-    _exit(0);
-  }
-  close(fds[1]);
-  int last = 0, got = 0;
-  // Let it get past a few background checkpoints, then kill it mid-stream.
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1300);
-  while ((last < 3000 || std::chrono::steady_clock::now() < until) &&
-         read(fds[0], &got, sizeof got) == sizeof got)
-    last = got;
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself, status " << status;
-  while (read(fds[0], &got, sizeof got) == sizeof got) last = got;
-  close(fds[0]);
-  ASSERT_GE(last, 3000);
+    close(fds[1]);
+    const auto length = run == 0 ? std::chrono::milliseconds(1300)
+                                 : std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 60)(rng));
+    const int start = last;
+    int got = 0;
+    auto until = std::chrono::steady_clock::now() + length;
+    while ((last < start + 20 || std::chrono::steady_clock::now() < until) &&
+           read(fds[0], &got, sizeof got) == sizeof got)
+      last = got;
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself, status " << status;
+    while (read(fds[0], &got, sizeof got) == sizeof got) last = got;
+    close(fds[0]);
+    ASSERT_GE(last, start + 20);
 
-  auto s = open_clean();
-  // The write after the last report may have committed too, but nothing before it may be lost.
-  int counter = s->get_int("counter", -1);
-  EXPECT_TRUE(counter == last || counter == last + 1) << counter << " vs reported " << last;
-  int text = std::stoi(s->get_string("text", "-1"));
-  EXPECT_TRUE(text == last || text == last + 1) << text << " vs reported " << last;
+    auto s = open_clean();
+    // The write after the last report may have committed too, but nothing before it may be lost.
+    int counter = s->get_int("counter", -1);
+    ASSERT_TRUE(counter == last || counter == last + 1) << counter << " vs reported " << last;
+    int text = std::stoi(s->get_string("text", "-1"));
+    EXPECT_TRUE(text == last || text == last + 1) << text << " vs reported " << last;
+    for (int r = 0; r <= run; ++r) ASSERT_EQ(s->get_int("run" + std::to_string(r), -1), r);
+    last = counter;  // the next child goes on from what the store holds
+  }
 }
 
 // The main file catches up with the journal in the background while the store stays open.
@@ -222,6 +259,17 @@ TEST_F(StoreTest, FileThatIsNotAStoreIsKeptAsideAndAFreshStoreStarts) {
        sqlite_db_bytes(path_, "CREATE TABLE scores (id INTEGER, name TEXT); INSERT INTO scores VALUES (1, 'x');")},
       {"our table name, wrong layout",
        sqlite_db_bytes(path_, "CREATE TABLE sc_prefs (key TEXT, val INTEGER); INSERT INTO sc_prefs VALUES ('a', 1);")},
+      // Writes would add rows, and reads find the oldest.
+      {"our column names, no key",
+       sqlite_db_bytes(path_, "CREATE TABLE sc_prefs (key TEXT NOT NULL, type INTEGER NOT NULL, value);"
+                              "INSERT INTO sc_prefs VALUES ('a', 0, 1);")},
+      {"our column names, a key on another column",
+       sqlite_db_bytes(path_, "CREATE TABLE sc_prefs (key TEXT NOT NULL, type INTEGER NOT NULL PRIMARY KEY, value);")},
+      {"a view under our table's name",
+       sqlite_db_bytes(path_, "CREATE VIEW sc_prefs AS SELECT 'a' AS key, 0 AS type, 1 AS value;")},
+      {"our table with a trigger",
+       sqlite_db_bytes(path_, "CREATE TABLE sc_prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                              "CREATE TRIGGER t AFTER INSERT ON sc_prefs BEGIN DELETE FROM sc_prefs; END;")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,6 +298,58 @@ TEST_F(StoreTest, FileThatIsNotAStoreIsKeptAsideAndAFreshStoreStarts) {
     auto again = open_clean();
     EXPECT_EQ(again->get_int("fresh", 0), 5);
   }
+}
+
+// A folder where the file should be is moved aside like a broken file, contents and all.
+TEST_F(StoreTest, FolderInPlaceOfTheFileIsKeptAside) {
+  fs::create_directory(path_);
+  write_file(fs::path(path_) / "inside", "kept");
+  std::string warning;
+  auto s = Store::open(path_, &warning);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->in_memory());
+  EXPECT_NE(warning.find("folder"), std::string::npos) << warning;
+  auto broken = broken_files();
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_EQ(read_file(broken[0] / "inside"), "kept");
+  s->set_int("fresh", 1);
+  s.reset();
+  EXPECT_EQ(open_clean()->get_int("fresh", 0), 1);
+}
+
+// When a broken file cannot be moved aside it stays untouched, and the game still gets a store:
+// one in memory, with a warning that says so.
+TEST_F(StoreTest, UnmovableBrokenFileGivesAStoreInMemory) {
+  write_file(path_, "garbage that cannot be moved");
+  // Every name it could move to is taken, for this second and the next few. Taking them is slow
+  // on a busy machine: when the window has nearly passed, it is taken again further on.
+  auto take_names = [&](std::time_t from, int seconds) {
+    for (int ahead = 0; ahead < seconds; ++ahead) {
+      std::time_t t = from + ahead;
+      std::tm tm{};
+      localtime_r(&t, &tm);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+      std::string base = path_ + ".broken-" + stamp;
+      for (int n = 1; n < 1000; ++n) write_file(n == 1 ? base : base + "-" + std::to_string(n), "");
+    }
+  };
+  constexpr int kWindow = 3;
+  std::time_t from = std::time(nullptr);
+  take_names(from, kWindow);
+  for (int tries = 0; tries < 5 && std::time(nullptr) >= from + kWindow - 1; ++tries) {
+    from = std::time(nullptr);
+    take_names(from, kWindow);
+  }
+  std::string warning;
+  auto s = Store::open(path_, &warning);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->in_memory());
+  EXPECT_NE(warning.find("memory"), std::string::npos) << warning;
+  s->set_int("coins", 5);
+  EXPECT_EQ(s->get_int("coins", 0), 5);
+  s.reset();
+  EXPECT_EQ(read_file(path_), "garbage that cannot be moved");
 }
 
 TEST_F(StoreTest, SecondBrokenFileNeverReplacesTheFirst) {
