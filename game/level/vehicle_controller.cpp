@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
+#include "engine/gfx/camera.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
@@ -219,6 +220,7 @@ void Vehicle_Camera::on_enable() { cameras().push_back(this); }
 void Vehicle_Camera::on_disable() { std::erase(cameras(), this); }
 
 void Vehicle_Camera::shake(float metres, float seconds) {
+  if (sc::reduced_motion()) return;  // the player asked for a steady view
   shake_metres_ = std::max(shake_metres_ * shake_left_ / std::max(shake_length_, 1e-3f), metres);
   shake_left_ = shake_length_ = seconds;
 }

@@ -1,6 +1,7 @@
 // The car controller on the real physics: a flat ground, a ramp and a wall.
 #include <cmath>
 
+#include "engine/gfx/camera.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
@@ -184,21 +185,28 @@ TEST_F(VehicleTest, AHardHitIsACrashAndAGentleOneIsNot) {
   EXPECT_GE(car->crash_count(), 1);
 }
 
-TEST_F(VehicleTest, AHardCrashJoltsTheChaseCameraBriefly) {
-  Vehicle_Controller* car = make_car({0, 0.3f, 300});
-  sc::Object* cam = world_->create_object("Cam");
-  auto* follow = cam->add_component<game::Vehicle_Camera>();
-  follow->set_target(car->object());
-  sc::Object* wall = world_->create_object("Wall");
-  wall->transform.set_position({0, 1, 330});
-  wall->add_component<sc::BoxCollider>()->size = {20, 4, 1};
-  drive(1, 0);
-  int n = 0;
-  while (car->crash_count() == 0 && n++ < 600) frames(1);
-  ASSERT_EQ(car->crash_count(), 1);
-  EXPECT_TRUE(follow->shaking());
-  frames(30);  // half a second
-  EXPECT_FALSE(follow->shaking()) << "the jolt dies away";
+TEST_F(VehicleTest, AHardCrashJoltsTheChaseCameraBrieflyUnlessMotionIsReduced) {
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    sc::set_reduced_motion(reduced);
+    const float x = reduced ? 40.f : 0.f;  // side by side, each against its own wall
+    Vehicle_Controller* car = make_car({x, 0.3f, 300});
+    sc::Object* cam = world_->create_object("Cam");
+    auto* follow = cam->add_component<game::Vehicle_Camera>();
+    follow->set_target(car->object());
+    sc::Object* wall = world_->create_object("Wall");
+    wall->transform.set_position({x, 1, 330});
+    wall->add_component<sc::BoxCollider>()->size = {20, 4, 1};
+    drive(1, 0);
+    int n = 0;
+    while (car->crash_count() == 0 && n++ < 600) frames(1);
+    ASSERT_EQ(car->crash_count(), 1);
+    EXPECT_EQ(follow->shaking(), !reduced);
+    frames(30);  // half a second
+    EXPECT_FALSE(follow->shaking()) << "the jolt dies away";
+    cam->set_active(false);
+  }
+  sc::set_reduced_motion(false);
 }
 
 TEST(VehicleCommand, PedalsFollowTheCarsDirectionOfTravel) {
