@@ -14,6 +14,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -105,6 +106,19 @@ def main():
             if f.startswith("level_drive_"):  # long recordings: their head shows every command kind
                 data = b"\n".join(data.split(b"\n")[:40]) + b"\n"
             put(playtest, f, data)
+
+    # The saved bindings and touch places: the controls' places as raw floats, then a line per slot
+    # (two keys and two gamepad inputs of each action, in the input's order).
+    bindings = fresh("bindings")
+    places = struct.pack("<15f", *([0.0, 0.0, 1.0] * 5))
+    defaults = [["left", "a", "pad_lstick_left", "pad_left"], ["right", "d", "pad_lstick_right", "pad_right"],
+                ["up", "w", "pad_rt", "pad_up"], ["down", "s", "pad_lt", "pad_down"], ["space", "", "pad_x", ""],
+                ["c", "", "pad_y", ""]]
+    put(bindings, "defaults", places + "\n".join(n for row in defaults for n in row).encode() + b"\n")
+    moved = struct.pack("<15f", *([-120.0, 40.0, 1.6] * 5))
+    put(bindings, "rebound", moved + b"kp8\nf5\npad_rb\n\nescape\npad_a\nshift\n" * 3)
+    # Replays: tests/fuzz/corpus/replay/ holds three files recorded by the game from drive-throughs
+    # (kept by hand, like the regression cases).
 
     # Generated regression cases: nesting that once overflowed the stack of the settings reader.
     reg = os.path.join(FUZZ, "regressions", "settings")

@@ -16,6 +16,8 @@ constexpr size_t kHeader = 4 + 1 + 4;  // magic, version, body length
 constexpr float kPositionUnit = 0.01f;  // metres
 constexpr float kRotationUnit = 4096;   // steps per unit of a quaternion component
 constexpr float kControlUnit = 100;
+constexpr int64_t kMaxMs = int64_t(1000) * 3600 * 24 * 365;  // a year
+constexpr int64_t kMaxPosition = int64_t(1e9);                 // 10,000 km in centimetres
 
 int64_t to_ms(float t) { return static_cast<int64_t>(std::llround(double(t) * 1000.0)); }
 
@@ -102,19 +104,23 @@ uint32_t read_u32(std::string_view b, size_t at) {
 // Values predicted from the two before (a steady change goes on) and stored as what is left over.
 class Predicted {
  public:
+  // Sums wrap round (as unsigned numbers do) rather than overflow: a damaged file's huge
+  // differences give huge values, which the reader refuses, never undefined arithmetic.
   int64_t residual(int64_t v) {
-    const int64_t r = v - predict();
+    const int64_t r = wrap(u(v) - u(predict()));
     push(v);
     return r;
   }
   int64_t value(int64_t r) {
-    const int64_t v = predict() + r;
+    const int64_t v = wrap(u(predict()) + u(r));
     push(v);
     return v;
   }
 
  private:
-  int64_t predict() const { return n_ == 0 ? 0 : n_ == 1 ? a_ : 2 * a_ - b_; }
+  static uint64_t u(int64_t v) { return static_cast<uint64_t>(v); }
+  static int64_t wrap(uint64_t v) { return static_cast<int64_t>(v); }
+  int64_t predict() const { return n_ == 0 ? 0 : n_ == 1 ? a_ : wrap(2 * u(a_) - u(b_)); }
   void push(int64_t v) {
     b_ = a_;
     a_ = v;
@@ -326,30 +332,48 @@ DecodedRecording Recording::decode(std::string_view b) {
     std::string v = r.text();
     rec.info.emplace_back(std::move(k), std::move(v));
   }
+  // Values no run could have (a clock past a year, a place beyond 10,000 km, a rotation's part
+  // far from at most 1) are damage, as is a count the rest cannot hold.
+  bool out_of_range = false;
+  auto step = [&](int64_t& ms) {
+    const uint64_t d = r.varint();
+    if (d > uint64_t(kMaxMs - ms)) out_of_range = true;
+    else ms += static_cast<int64_t>(d);
+  };
+  auto place = [&](Predicted& p) {
+    const int64_t v = p.value(r.signed_varint());
+    if (v > kMaxPosition || v < -kMaxPosition) out_of_range = true;
+    return static_cast<float>(double(v) * kPositionUnit);
+  };
+  auto turn = [&](Predicted& p) {
+    const int64_t v = p.value(r.signed_varint());
+    if (v > 2 * int64_t(kRotationUnit) || v < -2 * int64_t(kRotationUnit)) out_of_range = true;
+    return static_cast<float>(double(v) / kRotationUnit);
+  };
   const size_t n_poses = r.count(8);
   rec.poses.reserve(n_poses);
   int64_t ms = 0;
   Predicted px, py, pz, qw, qx, qy, qz;
-  for (size_t i = 0; i < n_poses && r.ok(); ++i) {
-    ms += static_cast<int64_t>(r.varint());
+  for (size_t i = 0; i < n_poses && r.ok() && !out_of_range; ++i) {
+    step(ms);
     PoseKey k;
     k.time = static_cast<float>(ms / 1000.0);
-    k.pose.position.x = static_cast<float>(px.value(r.signed_varint()) * double(kPositionUnit));
-    k.pose.position.y = static_cast<float>(py.value(r.signed_varint()) * double(kPositionUnit));
-    k.pose.position.z = static_cast<float>(pz.value(r.signed_varint()) * double(kPositionUnit));
+    k.pose.position.x = place(px);
+    k.pose.position.y = place(py);
+    k.pose.position.z = place(pz);
     Quat q;
-    q.w = static_cast<float>(qw.value(r.signed_varint()) / double(kRotationUnit));
-    q.x = static_cast<float>(qx.value(r.signed_varint()) / double(kRotationUnit));
-    q.y = static_cast<float>(qy.value(r.signed_varint()) / double(kRotationUnit));
-    q.z = static_cast<float>(qz.value(r.signed_varint()) / double(kRotationUnit));
+    q.w = turn(qw);
+    q.x = turn(qx);
+    q.y = turn(qy);
+    q.z = turn(qz);
     k.pose.rotation = normalised(q);
     rec.poses.push_back(k);
   }
   const size_t n_controls = r.count(5);
   rec.controls.reserve(n_controls);
   ms = 0;
-  for (size_t i = 0; i < n_controls && r.ok(); ++i) {
-    ms += static_cast<int64_t>(r.varint());
+  for (size_t i = 0; i < n_controls && r.ok() && !out_of_range; ++i) {
+    step(ms);
     ControlKey c;
     c.time = static_cast<float>(ms / 1000.0);
     c.throttle = static_cast<int8_t>(r.byte()) / kControlUnit;
@@ -360,14 +384,15 @@ DecodedRecording Recording::decode(std::string_view b) {
   }
   const size_t n_events = r.count(3);
   ms = 0;
-  for (size_t i = 0; i < n_events && r.ok(); ++i) {
-    ms += static_cast<int64_t>(r.varint());
+  for (size_t i = 0; i < n_events && r.ok() && !out_of_range; ++i) {
+    step(ms);
     RunEvent e;
     e.time = static_cast<float>(ms / 1000.0);
     e.kind = r.text();
     e.subject = r.text();
     rec.events.push_back(std::move(e));
   }
+  if (out_of_range) return refuse(RecordingError::kDamaged, "damaged: it holds times or places no run could have");
   if (!r.ok() || !r.at_end()) return refuse(RecordingError::kDamaged, "damaged: its contents do not add up");
   d.recording = std::move(rec);
   return d;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
@@ -119,8 +120,11 @@ std::string input_label(std::string_view in) {
 Touch_Place saved_touch_place(std::string_view control) {
   const std::string k = "Touch_" + std::string(control);
   Touch_Place p;
-  p.offset = {sc::prefs::get_float(k + "_X", 0), sc::prefs::get_float(k + "_Y", 0)};
-  p.size = std::clamp(sc::prefs::get_float(k + "_Size", 1), kTouchSizeMin, kTouchSizeMax);
+  // What another program wrote there may be anything: a place or size that is not a number
+  // leaves the control where the layout puts it.
+  auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+  p.offset = {finite(sc::prefs::get_float(k + "_X", 0), 0), finite(sc::prefs::get_float(k + "_Y", 0), 0)};
+  p.size = std::clamp(finite(sc::prefs::get_float(k + "_Size", 1), 1), kTouchSizeMin, kTouchSizeMax);
   return p;
 }
 

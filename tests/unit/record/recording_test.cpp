@@ -155,4 +155,24 @@ TEST(Recording, ABodyThatSaysMoreThanItHoldsIsDamageNotACrash) {
   EXPECT_EQ(d.error, sc::RecordingError::kDamaged) << d.message;
 }
 
+TEST(Recording, TimesAndPlacesNoRunCouldHaveAreDamage) {
+  struct Case {
+    const char* what;
+    float time, x;
+    bool kept;
+  } cases[] = {
+      {"a long run far out", 3600 * 5, 5e6f, true},
+      {"a place beyond 10,000 km", 1, 2e7f, false},
+      {"a clock past a year", 4e7f, 0, false},
+  };
+  for (const Case& c : cases) {
+    sc::Recording rec;
+    rec.poses.push_back({0, {}});
+    rec.poses.push_back({c.time, {{c.x, 0, 0}, {1, 0, 0, 0}}});
+    auto d = sc::Recording::decode(rec.encode());
+    EXPECT_EQ(d.recording.has_value(), c.kept) << c.what << ": " << d.message;
+    if (!c.kept) EXPECT_EQ(d.error, sc::RecordingError::kDamaged) << c.what;
+  }
+}
+
 }  // namespace
