@@ -68,7 +68,10 @@ void Player_Handler::show_distance() {
 
 void Player_Handler::update() {
   if (is_passenger_in && !dont_LookAt) {
-    sc::Object* dest = sc::world().find_with_tag("dest");
+    // The destination found last time while it stands (a search of the whole scene each frame
+    // cost more than the rest of this component).
+    sc::Object* dest = Arrow_Destination_Target.get();
+    if (!dest || !dest->active_in_hierarchy() || dest->tag != "dest") dest = sc::world().find_with_tag("dest");
     Arrow_Destination_Target = dest;
     if (dest) {
       far_from_player = glm::distance(transform().position(), dest->transform.position());
