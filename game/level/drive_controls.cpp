@@ -229,6 +229,15 @@ void Drive_Controls::step(sc::Vec2 window, float dt) {
     float back = wheel_return_speed * dt;
     wheel_angle_ = wheel_angle_ > 0 ? std::max(0.f, wheel_angle_ - back) : std::min(0.f, wheel_angle_ + back);
   }
+  // Shown: the finger's turn while it holds the wheel; otherwise the wheel follows the steering
+  // of the keys or the gamepad (last frame's, all sources added up), turning at its return speed.
+  if (grabbed_) {
+    shown_angle_ = wheel_angle_;
+  } else {
+    const float target = std::clamp(in.steer, -1.f, 1.f) * max_wheel_angle;
+    const float turn = wheel_return_speed * dt;
+    shown_angle_ = std::clamp(target, shown_angle_ - turn, shown_angle_ + turn);
+  }
 
   // Once taken, the wheel keeps its finger until it lifts; the pedals and buttons follow their
   // fingers, so a finger can slide from brake to gas.
@@ -250,21 +259,25 @@ void Drive_Controls::show_held() {
   const std::pair<sc::Object*, Control> pads[4] = {
       {left_.get(), Control::kLeft}, {right_.get(), Control::kRight},
       {gas_.get(), Control::kGas}, {brake_.get(), Control::kBrake}};
+  // A control lights while a finger holds it, and while the keys or the gamepad do what it does
+  // (last frame's controls, all sources added up), so the pedals show the car's pedals.
+  const sc::Input& in = sc::world().input();
+  const bool driven[4] = {in.steer < -0.3f, in.steer > 0.3f, in.throttle > 0.3f, in.brake > 0.3f || in.throttle < -0.3f};
   for (int i = 0; i < 4; ++i)
     if (auto* img = pads[i].first ? pads[i].first->get_component<sc::Image>() : nullptr)
-      img->color = holds(pads[i].second) ? held_color : base_colors_[i];
+      img->color = holds(pads[i].second) || driven[i] ? held_color : base_colors_[i];
 }
 
 void Drive_Controls::show_wheel() {
   if (!wheel_ || mode_ != Mode::kWheel) return;
-  wheel_->transform.set_local_euler({0, 0, -wheel_angle_});  // clockwise about the view axis
+  wheel_->transform.set_local_euler({0, 0, -shown_angle_});  // clockwise about the view axis
   // The layout does not turn pictures, so a knob on the rim shows the turn.
   if (!knob_) return;
   auto* wheel_rect = wheel_->get_component<sc::UiRect>();
   auto* knob_rect = knob_->get_component<sc::UiRect>();
   if (!wheel_rect || !knob_rect) return;
   float r = knob_radius * 0.5f * std::min(wheel_rect->size.x, wheel_rect->size.y);
-  float a = wheel_angle_ / kDeg;
+  float a = shown_angle_ / kDeg;
   knob_rect->anchor_min = knob_rect->anchor_max = {0.5f, 0.5f};
   knob_rect->position = {r * std::sin(a), r * std::cos(a)};
 }

@@ -87,6 +87,7 @@ class Drive_Controls : public sc::Component {
   float grab_angle_ = 0;       // the pointer's angle around the hub in the last frame, degrees
   bool grab_aimed_ = false;    // grab_angle_ is known (false while the wheel is held by its hub)
   float wheel_angle_ = 0;
+  float shown_angle_ = 0;  // the wheel as drawn
   sc::Color base_colors_[4];   // of Left, Right, Gas and Brake as the scene made them
   bool one_thumb_ = false;     // the saved one-thumb driving: no pedals
 };

@@ -228,6 +228,29 @@ TEST_F(DriveControlsTest, WithoutATouchTheAxesBelongToOtherInputs) {
   }
 }
 
+// The keys and the gamepad show on the controls: their pedal lights and the wheel turns with their
+// steering, without the turn coming back as on-screen steering.
+TEST_F(DriveControlsTest, TheOtherInputsShowOnTheControls) {
+  make_world(Mode::kWheel);
+  auto lit = [&](const char* name) {
+    return part(name)->get_component<sc::Image>()->color == controls_->held_color;
+  };
+  auto drawn_turn = [&] { return std::remainder(-part("Wheel")->transform.local_euler().z, 360.f); };
+  drive(1, 1, 0);
+  frame(30);  // half a second: more than the wheel needs to reach full lock
+  EXPECT_TRUE(lit("Buttons/Gas"));
+  EXPECT_FALSE(lit("Buttons/Brake"));
+  EXPECT_NEAR(drawn_turn(), controls_->max_wheel_angle, 0.5f);
+  EXPECT_FLOAT_EQ(controls_->wheel_angle(), 0) << "the wheel's own turn stays the finger's";
+  EXPECT_FLOAT_EQ(screen().steer, 0);
+  EXPECT_FLOAT_EQ(in().steer, 1);
+  drive(0, 0, 1);
+  frame(30);
+  EXPECT_FALSE(lit("Buttons/Gas"));
+  EXPECT_TRUE(lit("Buttons/Brake"));
+  EXPECT_NEAR(drawn_turn(), 0, 0.5f) << "back to the middle";
+}
+
 // A dialog over the controls takes the touch: the pedal under it is not pressed.
 TEST_F(DriveControlsTest, ADialogAboveBlocksThePedals) {
   make_world(Mode::kButtons, /*cover=*/true);
