@@ -35,7 +35,7 @@ class SdlMixerBackend final : public AudioBackend {
   SdlMixerBackend() { grow(32); }
   ~SdlMixerBackend() override {
     Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [name, clip] : chunks_) Mix_FreeChunk(clip.chunk);  // the samples go with the map
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -48,22 +48,33 @@ class SdlMixerBackend final : public AudioBackend {
         log::warn("cannot decode " + path + ": " + Mix_GetError());
         return -1;
       }
-      it = chunks_.emplace(clip, c).first;
+      // The mixer converts a clip to the device's format in a buffer sized for the largest step
+      // of the conversion (for a mono 22 kHz file, 16 times the file's samples) and keeps all of
+      // it; a copy of the samples alone holds the same sound in a quarter of the memory.
+      Clip kept;
+      kept.samples.assign(c->abuf, c->abuf + c->alen);
+      Mix_FreeChunk(c);
+      kept.chunk = Mix_QuickLoad_RAW(kept.samples.data(), static_cast<Uint32>(kept.samples.size()));
+      if (!kept.chunk) {
+        log::warn("cannot keep " + path + ": " + Mix_GetError());
+        return -1;
+      }
+      it = chunks_.emplace(clip, std::move(kept)).first;
     }
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
     double bytes_per_second = double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    return bytes_per_second > 0 ? it->second->alen / bytes_per_second : 0;
+    return bytes_per_second > 0 ? it->second.chunk->alen / bytes_per_second : 0;
   }
 
   VoiceId play(const std::string& clip, float volume, bool loop) override {
     auto it = chunks_.find(clip);
     if (it == chunks_.end()) return 0;
-    int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    int ch = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
     if (ch < 0 && channels_.size() < 256) {  // every channel busy: make more
       grow(static_cast<int>(channels_.size()) * 2);
-      ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+      ch = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
     }
     if (ch < 0) return 0;
     Channel& c = channels_[ch];
@@ -134,7 +145,11 @@ class SdlMixerBackend final : public AudioBackend {
     Mix_Volume(ch, static_cast<int>(std::lround(channels_[ch].volume * master_ * MIX_MAX_VOLUME)));
   }
 
-  std::map<std::string, Mix_Chunk*> chunks_;
+  struct Clip {
+    Mix_Chunk* chunk = nullptr;  // plays `samples`, which it does not own
+    std::vector<Uint8> samples;  // in the device's format
+  };
+  std::map<std::string, Clip> chunks_;
   std::vector<Channel> channels_;
   VoiceId next_ = 0;
   float master_ = 1;
