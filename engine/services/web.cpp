@@ -1,11 +1,13 @@
 #include "engine/services/web.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/base/log.h"
 #include "engine/services/links.h"
@@ -13,6 +15,61 @@
 
 namespace sc {
 namespace {
+
+// libcurl is opened at the first request rather than linked: linked, it and the TLS, compression
+// and other libraries it brings are mapped into every run (about 5 MiB resident), though most
+// runs ask the web for nothing.
+struct CurlLibrary {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_global_cleanup) global_cleanup = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_multi_poll) multi_poll = nullptr;
+  decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+  std::string error;  // why it could not be opened; empty once it is
+};
+
+const CurlLibrary& lib() {
+  static const CurlLibrary api = [] {
+    CurlLibrary c;
+    void* so = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!so) {
+      const char* why = dlerror();
+      c.error = why ? why : "libcurl.so.4 not found";
+      return c;
+    }
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(so, name));
+      if (!fn && c.error.empty()) c.error = std::string("libcurl.so.4 has no ") + name;
+    };
+    get(c.global_init, "curl_global_init");
+    get(c.global_cleanup, "curl_global_cleanup");
+    get(c.easy_init, "curl_easy_init");
+    get(c.easy_cleanup, "curl_easy_cleanup");
+    get(c.easy_setopt, "curl_easy_setopt");
+    get(c.easy_getinfo, "curl_easy_getinfo");
+    get(c.easy_strerror, "curl_easy_strerror");
+    get(c.multi_init, "curl_multi_init");
+    get(c.multi_cleanup, "curl_multi_cleanup");
+    get(c.multi_add_handle, "curl_multi_add_handle");
+    get(c.multi_remove_handle, "curl_multi_remove_handle");
+    get(c.multi_perform, "curl_multi_perform");
+    get(c.multi_info_read, "curl_multi_info_read");
+    get(c.multi_poll, "curl_multi_poll");
+    get(c.multi_wakeup, "curl_multi_wakeup");
+    return c;  // the library stays open for the rest of the run
+  }();
+  return api;
+}
 
 // A host name, an IPv4 address, or an IPv6 address in brackets: nothing that could carry a path,
 // a user name or a second address into the URL the ping is made of.
@@ -61,10 +118,10 @@ Web::~Web() {
     stop_ = true;
   }
   wake_.notify_all();
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  lib().multi_wakeup(static_cast<CURLM*>(multi_));
   worker_.join();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
-  curl_global_cleanup();
+  lib().multi_cleanup(static_cast<CURLM*>(multi_));
+  lib().global_cleanup();
 }
 
 WebLimits Web::limits() const {
@@ -107,6 +164,8 @@ std::shared_ptr<WebRequest> Web::start(const std::string& url, Kind kind, std::s
   if (url.empty()) return refused(url, "no address is set");
   // Never handed to libcurl, which would happily read files or talk other protocols.
   if (!is_web_address(url)) return refused(url, "only http and https addresses are requested");
+  if (const std::string& missing = lib().error; !missing.empty())
+    return refused(url, "the web library could not be opened: " + missing);
   auto request = std::make_shared<WebRequest>();
   request->url_ = url;
   ensure_started();
@@ -117,15 +176,15 @@ std::shared_ptr<WebRequest> Web::start(const std::string& url, Kind kind, std::s
   }
   ++pending_;
   wake_.notify_one();
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  lib().multi_wakeup(static_cast<CURLM*>(multi_));
   return request;
 }
 
 void Web::ensure_started() {
   if (worker_.joinable()) return;
   // Here, on the main thread: libcurl's global set-up is not thread-safe.
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
+  lib().global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = lib().multi_init();
   worker_ = std::thread([this] { run(); });
 }
 
@@ -166,7 +225,7 @@ void Web::run() {
     for (Job& job : fresh) {
       auto t = std::make_unique<Transfer>();
       t->job = std::move(job);
-      t->easy = curl_easy_init();
+      t->easy = lib().easy_init();
       if (!t->easy) {
         Result r{
             t->job.request, false, false, "the web library could not start a transfer", {}, {}};
@@ -176,32 +235,32 @@ void Web::run() {
         continue;
       }
       begin(*t);
-      curl_multi_add_handle(multi, t->easy);
+      lib().multi_add_handle(multi, t->easy);
       active.push_back(std::move(t));
     }
 
     int running = 0;
-    curl_multi_perform(multi, &running);
+    lib().multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = lib().multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = std::find_if(active.begin(), active.end(),
                              [&](auto& t) { return t->easy == msg->easy_handle; });
       if (it == active.end()) continue;
       int code = msg->data.result;  // read before the handle goes: msg points into it
       Result r = finish(**it, code);
-      curl_multi_remove_handle(multi, (*it)->easy);
-      curl_easy_cleanup((*it)->easy);
+      lib().multi_remove_handle(multi, (*it)->easy);
+      lib().easy_cleanup((*it)->easy);
       active.erase(it);
       std::lock_guard lock(mutex_);
       finished_.push_back(std::move(r));
       answered_.notify_all();
     }
-    if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    if (!active.empty()) lib().multi_poll(multi, nullptr, 0, 100, nullptr);
   }
   for (auto& t : active) {
-    curl_multi_remove_handle(multi, t->easy);
-    curl_easy_cleanup(t->easy);
+    lib().multi_remove_handle(multi, t->easy);
+    lib().easy_cleanup(t->easy);
   }
 }
 
@@ -209,27 +268,27 @@ void Web::begin(Transfer& t) {
   CURL* curl = t.easy;
   const Job& job = t.job;
   long timeout_ms = std::max(1L, std::lround(job.limits.timeout_seconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_URL, job.target.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for timeouts on a worker thread
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t.errbuf);
+  lib().easy_setopt(curl, CURLOPT_URL, job.target.c_str());
+  lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for timeouts on a worker thread
+  lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
+  lib().easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+  lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, t.errbuf);
   if (job.kind == Kind::Ping) {
-    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");  // the host itself must answer, not a proxy
+    lib().easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    lib().easy_setopt(curl, CURLOPT_PROXY, "");  // the host itself must answer, not a proxy
     return;
   }
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "StuntCab/0.1");
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+  lib().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib().easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib().easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  lib().easy_setopt(curl, CURLOPT_USERAGENT, "StuntCab/0.1");
+  lib().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
                    static_cast<curl_off_t>(job.limits.max_body_bytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_data);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  if (job.kind == Kind::Probe) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_data);
+  lib().easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  if (job.kind == Kind::Probe) lib().easy_setopt(curl, CURLOPT_NOBODY, 1L);
 }
 
 Web::Result Web::finish(Transfer& t, int code) {
@@ -243,7 +302,7 @@ Web::Result Web::finish(Transfer& t, int code) {
       r.error = "the answer from " + url + " is larger than the limit of " +
                 std::to_string(t.job.limits.max_body_bytes) + " bytes";
     } else {
-      r.error = std::string(t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc)) + " (" + url + ")";
+      r.error = std::string(t.errbuf[0] ? t.errbuf : lib().easy_strerror(rc)) + " (" + url + ")";
     }
     return r;
   }
@@ -252,7 +311,7 @@ Web::Result Web::finish(Transfer& t, int code) {
     return r;
   }
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  lib().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400) {
     r.error = "HTTP " + std::to_string(status) + " from " + url;
     return r;
