@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/desktop/desktop.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/particles.h"
 #include "engine/locale/localisation.h"
 #include "engine/physics/physics.h"
 #include "engine/services/clock.h"
@@ -109,6 +110,7 @@ GameApp::GameApp(const Options& options)
   s.content_dir = content;
   s.data_dir = data_dir_.path();
   s.headless = options_.headless;
+  sc::set_particles_drawn(!options_.headless);  // nothing draws them without a window
   s.quit = [this] { quit_ = true; };
   s.open_url = [this](const std::string& url) { return links_->open(url); };
 

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
+#include "engine/gfx/particles.h"
 #include "engine/locale/localisation.h"
 #include "engine/physics/physics.h"
 #include "engine/store/prefs.h"
@@ -58,6 +59,7 @@ struct HeadlessGame {
     std::string warning;
     store = sc::Store::open((dir / "prefs.sqlite").string(), &warning);
     sc::prefs::set_store(store.get());
+    sc::set_particles_drawn(false);  // as in the game without a window
     world = std::make_unique<sc::World>(sc::WorldConfig{STUNTCAB_CONTENT_DIR, 1});
     world->add_system(&first);
     audio = std::make_unique<sc::AudioSystem>(sc::make_headless_audio(), STUNTCAB_CONTENT_DIR);

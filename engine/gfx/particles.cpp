@@ -94,8 +94,20 @@ Vec3 ParticleEmitter::random_unit() {
   return {r * std::cos(a), r * std::sin(a), z};
 }
 
+namespace {
+bool g_particles_drawn = true;
+}  // namespace
+
+void set_particles_drawn(bool drawn) { g_particles_drawn = drawn; }
+bool particles_drawn() { return g_particles_drawn; }
+
 void ParticleEmitter::emit(int n) {
   if (n <= 0) return;
+  if (!g_particles_drawn) {
+    // Counted as made, but not kept: nothing would draw them.
+    emitted_ += static_cast<long long>(std::min<size_t>(static_cast<size_t>(n), max_particles));
+    return;
+  }
   const Transform& t = transform();
   Vec3 origin = t.position();
   Quat rot = t.rotation();

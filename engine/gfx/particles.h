@@ -13,6 +13,11 @@
 
 namespace sc {
 
+// Whether this run draws particles. A run without a window (a bot, a headless playtest) says no:
+// emitters then count what they emit but keep no particles, since nothing of a game reads them.
+void set_particles_drawn(bool drawn);
+bool particles_drawn();
+
 struct Particle {
   Vec3 position;
   Vec3 velocity;

@@ -171,6 +171,21 @@ TEST(Particles, EmissionOverTime) {
   }
 }
 
+// Without a window nothing draws particles: an emitter counts what it emits and keeps none.
+TEST(Particles, ARunThatDrawsNothingKeepsNone) {
+  sc::set_particles_drawn(false);
+  {
+    Emitter f;
+    f.e->set_rate(10);
+    f.e->lifetime = 5;
+    f.e->burst = 4;
+    run(f.w, 1.0);
+    EXPECT_EQ(f.e->emitted_total(), 14);
+    EXPECT_TRUE(f.e->particles().empty());
+  }
+  sc::set_particles_drawn(true);
+}
+
 TEST(Particles, BurstComesAgainAtEachEnable) {
   Emitter f;
   f.e->set_rate(0);
