@@ -45,12 +45,9 @@ void Car_Effects::start() {
 }
 
 void Car_Effects::set_loops(bool on) {
-  std::vector<sc::AudioSource*> all;
-  for (auto& r : engine_) all.push_back(r.get());
-  all.push_back(squeal_.get());
-  all.push_back(wind_.get());
-  for (sc::AudioSource* s : all) {
-    if (!s) continue;
+  // Called every frame: no list is made of the sources (a frame should not allocate).
+  auto set = [on](sc::AudioSource* s) {
+    if (!s) return;
     if (on && !s->is_playing()) {
       s->loop = true;
       s->volume = 0;
@@ -58,7 +55,10 @@ void Car_Effects::set_loops(bool on) {
     } else if (!on && s->is_playing()) {
       s->stop();
     }
-  }
+  };
+  for (auto& r : engine_) set(r.get());
+  set(squeal_.get());
+  set(wind_.get());
 }
 
 void Car_Effects::on_disable() { set_loops(false); }
