@@ -23,6 +23,7 @@ TRIM = (0.07, 0.07, 0.08)
 RUBBER = (0.06, 0.06, 0.065)
 CHROME = (0.78, 0.8, 0.83)
 WHITE = (0.96, 0.96, 0.95)
+PLATE = (0.93, 0.91, 0.78)
 LAMP = (1.0, 1.0, 1.0)  # lamp models are tinted by their glowing materials
 
 
@@ -107,6 +108,17 @@ def arches(m, i, paint_dark, top, spread=0.1):
 def bumpers(m, hw, l, y, color, depth=0.2, height=0.17, nose=0.0, tail=0.0):
     m.box((0, y, l / 2 - depth / 2 + 0.04 + nose), (2 * hw + 0.04, height, depth), color)
     m.box((0, y, -l / 2 + depth / 2 - 0.04 - tail), (2 * hw + 0.04, height, depth), color)
+    plate(m, y, l / 2 + 0.04 + nose, 1)
+    plate(m, y, -l / 2 - 0.04 - tail, -1)
+
+
+def plate(m, y, z, facing):
+    """A number plate on a bumper's face at z (facing +1 forward, -1 back): a pale plate with a
+    dark rim and five dark characters."""
+    m.box((0, y, z + facing * 0.008), (0.5, 0.12, 0.016), TRIM)
+    m.box((0, y, z + facing * 0.016), (0.46, 0.09, 0.012), PLATE)
+    for k in range(5):
+        m.box(((k - 2) * 0.075, y, z + facing * 0.024), (0.045, 0.055, 0.006), TRIM)
 
 
 def mirrors(m, paint, hw, y, z):
