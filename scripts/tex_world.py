@@ -22,13 +22,22 @@ def grain(x, y, period=16, seed=3):
     return (n - 0.5) * 0.5 + (s - 0.5) * 0.35
 
 
+def wear(u, x, y):
+    """How much darker the asphalt is at u across a two-lane road: the tyres' tracks of each lane
+    polished dark, and mended patches here and there; 0..about 0.16."""
+    tracks = sum(math.exp(-((u - c) / 0.035) ** 2) for c in (0.17, 0.33, 0.67, 0.83))
+    patch = max(0.0, fractal(x / 32.0, y / 32.0, 8, 2, 19) - 0.58) * 0.5
+    return 0.14 * tracks + patch
+
+
 def asphalt_track(w=256, h=256):
     """Across the track (u: left edge to right edge) and one 10 m stretch along it (v): red and
-    white kerbs at both edges, a white edge line inside them, a dashed centre line."""
+    white kerbs at both edges, a white edge line inside them, a dashed centre line, the tyres'
+    tracks worn darker."""
     def pixel(x, y):
         u = (x + 0.5) / w
         g = grain(x, y, 16)
-        c = tuple(clamp(v * (1 + g * 0.35)) for v in ASPHALT)
+        c = tuple(clamp(v * (1 + g * 0.45) * (1 - wear(u, x, y))) for v in ASPHALT)
         edge = min(u, 1 - u)
         if edge < 0.045:
             block = int(y // (h / 4)) % 2  # four kerb blocks a tile: 2.5 m each
@@ -45,7 +54,8 @@ def asphalt_track(w=256, h=256):
 def asphalt_plain(w=256, h=256):
     def pixel(x, y):
         g = grain(x, y, 16)
-        return tuple(clamp(v * (1 + g * 0.35)) for v in ASPHALT) + (1.0,)
+        patch = max(0.0, fractal(x / 32.0, y / 32.0, 8, 2, 23) - 0.58) * 0.5
+        return tuple(clamp(v * (1 + g * 0.45) * (1 - patch)) for v in ASPHALT) + (1.0,)
     return w, h, pixel
 
 
