@@ -61,6 +61,28 @@ int World::active_scene_build_index() const { return active_scene()->build_index
 
 // ---------------------------------------------------------------- lifecycle
 
+namespace {
+// Up to 16 handles in place, more on the heap.
+class HandleList {
+ public:
+  explicit HandleList(size_t n) {
+    if (n > kInline) more_.reserve(n);
+  }
+  void push(Handle h) {
+    if (more_.capacity() == 0 && n_ < kInline) local_[n_++] = h;
+    else more_.push_back(h);
+  }
+  const Handle* begin() const { return more_.capacity() ? more_.data() : local_; }
+  const Handle* end() const { return more_.capacity() ? more_.data() + more_.size() : local_ + n_; }
+
+ private:
+  static constexpr size_t kInline = 16;
+  Handle local_[kInline];
+  size_t n_ = 0;
+  std::vector<Handle> more_;
+};
+}  // namespace
+
 void World::refresh(Component* c) {
   Object* o = c->object_;
   auto object_on = [o] { return o->active_in_hierarchy_ && !o->pending_destroy_ && o->live(); };
@@ -93,9 +115,11 @@ void World::refresh(Object* o) {
   if (now == was) return;
   o->active_in_hierarchy_ = now;
   Handle self = o->handle();
-  std::vector<Handle> comps;
-  comps.reserve(o->components_.size());
-  for (auto& c : o->components_) comps.push_back(c->handle());
+  // The handles are taken first (a component's on_enable may add or remove others), kept on the
+  // stack when there are few: objects are shown and hidden all through play, and a frame should
+  // not allocate for it.
+  HandleList comps(o->components_.size());
+  for (auto& c : o->components_) comps.push(c->handle());
   for (Handle h : comps) {
     auto* c = static_cast<Component*>(EntityTable::get(h));
     if (!c) continue;
@@ -103,9 +127,8 @@ void World::refresh(Object* o) {
     refresh(c);
   }
   if (!EntityTable::get(self)) return;
-  std::vector<Handle> kids;
-  kids.reserve(o->children_.size());
-  for (auto& ch : o->children_) kids.push_back(ch->handle());
+  HandleList kids(o->children_.size());
+  for (auto& ch : o->children_) kids.push(ch->handle());
   for (Handle h : kids)
     if (auto* ch = static_cast<Object*>(EntityTable::get(h)); ch && ch->parent_ == o) refresh(ch);
 }

@@ -2,22 +2,29 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/gfx/mesh_renderer.h"
 
 namespace sc {
 
-Object* TrailMarks::next_strip() {
-  if (max_marks <= 0) return nullptr;
-  if (pool_.size() < static_cast<size_t>(max_marks)) {
+void TrailMarks::start() {
+  // The whole pool at once, hidden until laid: a frame that lays a mark then makes nothing.
+  pool_.reserve(static_cast<size_t>(std::max(max_marks, 0)));
+  for (int i = 0; i < max_marks; ++i) {
     Object* o = world().create_object(name() + "_Mark");
     auto* r = o->add_component<MeshRenderer>();
     r->mesh = "box";
     r->material_name = material;
     r->cast_shadows = false;
+    o->set_active(false);
     pool_.push_back(o);
-    return o;
   }
+}
+
+Object* TrailMarks::next_strip() {
+  if (pool_.empty()) return nullptr;
   Object* o = pool_[next_ % pool_.size()].get();
   ++next_;
   return o;

@@ -23,6 +23,7 @@ class TrailMarks : public Component {
   // Strips laid since the component started (the pool holds the newest max_marks of them).
   int laid() const { return laid_; }
 
+  void start() override;
   void late_update() override;
   void on_disable() override { has_last_ = false; }
   void on_destroy() override;
