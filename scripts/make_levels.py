@@ -167,8 +167,8 @@ def car_prefab(i, c):
         *wheels,
         obj("Trigger", tag="Player", comps=[box_col([w + 0.3, h + 1.0, l + 0.8], trigger=True, center=[0, body_y + 0.2, 0])]),
         *car_effects_parts(i),
-        obj("Headlight_L", pos=[-w / 2 + 0.3, body_y, l / 2], rot=[6, 0, 0], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
-        obj("Headlight_R", pos=[w / 2 - 0.3, body_y, l / 2], rot=[6, 0, 0], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 50, "intensity": 2}]),
+        obj("Headlight_L", pos=[-w / 2 + 0.3, body_y, l / 2], rot=[10, 0, 0], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 60, "intensity": 10}]),
+        obj("Headlight_R", pos=[w / 2 - 0.3, body_y, l / 2], rot=[10, 0, 0], comps=[{"type": "Light", "light_type": 2, "range": 40, "spot_angle": 60, "intensity": 10}]),
         obj("Camera_Parent", comps=[cam_anim], children=[
             obj("Second_Camera", pos=[6, 3, 8], comps=[{"type": "Camera", "enabled": False, "fov": 55}])]),
         obj("Inner_Camera", pos=[-0.35, body_y + h / 2 + 0.35, 0.2], comps=[{"type": "Camera", "enabled": False, "fov": 70, "near": 0.05}]),
