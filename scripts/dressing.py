@@ -165,6 +165,15 @@ def scenery(track_points, seed, count=46, keep_out=None):
     return _obj("Scenery", children=out)
 
 
+def horizon(track_points, margin=300):
+    """Hills round the whole scene, `margin` metres beyond its farthest track, hazy in the fog."""
+    cx = sum(x for x, _ in track_points) / len(track_points)
+    cz = sum(z for _, z in track_points) / len(track_points)
+    reach = max(math.hypot(x - cx, z - cz) for x, z in track_points) + margin
+    return _obj("Horizon", pos=[cx, 0, cz], scale=[reach, 1, reach],
+                comps=[look("Horizon_Hills", "Scenery", shadows=False, draw_distance=4000)])
+
+
 def street_lamp(name, x, z, yaw):
     """A lamp post on the pavement's edge, its arm reaching over the road (along the lamp's +z);
     the light below the glass is shown only by night (the town's Day_Or_Night)."""

@@ -1386,7 +1386,7 @@ def main():
         lv, length = stunt_level(n, n, section, origin, rng, spin=n in (2, 5, 8), track_points=points)
         levels.append(lv)
         report.append(f"Mission1 Level_{n}: {length:.0f} m, section {section}")
-    world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600), dressing.scenery(points, 11)]
+    world = [bottom_ground("Bottom_Ground", -1600, -2200, 900, 1600), dressing.scenery(points, 11), dressing.horizon(points)]
     doc = scene(levels, False, sky, world, types, tail=[day_night(), weather()])
     write(os.path.join(CONTENT, "scenes", "Mission1.json"), doc, "Mission 1: stunt tracks in the air, ten levels.")
     report.append(f"Mission1: {count_objects(doc)} objects")
@@ -1416,7 +1416,7 @@ def main():
             levels.append(taxi_level(n, n, 1 + (n >= 6) + (n >= 10), center, rng))
     world = [town(center, rng), bottom_ground("Bottom_Ground", -1600, -2200, 1000, 1600),
              bottom_ground("Bottom_Ground_Town", 1000, -1200, 1900, 600, -30),
-             dressing.scenery(points, 13, keep_out=(1000, -1200, 1900, 600))]
+             dressing.scenery(points, 13, keep_out=(1000, -1200, 1900, 600)), dressing.horizon(points)]
     doc = scene(levels, True, sky | {"fog_color": [0.8, 0.78, 0.72, 1], "sky_horizon": [0.85, 0.8, 0.7, 1]}, world, types,
                 tail=[living_town(center, levels, 13), day_night(), weather()])
     write(os.path.join(CONTENT, "scenes", "Mission3.json"), doc, "Mission 3: stunt and taxi levels mixed, ten levels.")

@@ -24,6 +24,7 @@ RUBBER = (0.06, 0.06, 0.065)
 CHROME = (0.78, 0.8, 0.83)
 WHITE = (0.96, 0.96, 0.95)
 PLATE = (0.93, 0.91, 0.78)
+HILL = (0.32, 0.42, 0.36)
 LAMP = (1.0, 1.0, 1.0)  # lamp models are tinted by their glowing materials
 
 
@@ -465,6 +466,30 @@ def island(seed, far=False):
     return m
 
 
+def horizon_hills(seed=5, seg=120):
+    """A ring of low hills round a scene, radius 1 (scaled in the scene; heights in metres), its
+    faces turned to the middle: far coasts that the fog softens, so the sea has an edge."""
+    m = Mesh()
+    rnd = jitter(seed)
+    waves = [(rnd() * 2 * math.pi, 2 + int(rnd() * 9), 10 + rnd() * 35) for _ in range(6)]
+    def height(k):
+        a = 2 * math.pi * k / seg
+        h = 80 + sum(amp * math.sin(n * a + ph) for ph, n, amp in waves)
+        return max(6.0, h + (rnd() - 0.5) * 10)
+    tops = [height(k) for k in range(seg)]
+    for k in range(seg):
+        a0, a1 = 2 * math.pi * k / seg, 2 * math.pi * (k + 1) / seg
+        h0, h1 = tops[k], tops[(k + 1) % seg]
+        p = lambda a, y, r=1.0: (r * math.sin(a), y, r * math.cos(a))
+        col = HILL if k % 2 else shade(HILL, 0.94)
+        # From below the sea to the crest, and a shoulder leaning back from it.
+        quad = [p(a0, -8.0), p(a1, -8.0), p(a1, h1 * 0.55, 1.01), p(a0, h0 * 0.55, 1.01)]
+        m.face(col, quad, outward=(quad[0][0] * 3, 0.0, quad[0][2] * 3))
+        crest = [p(a0, h0 * 0.55, 1.01), p(a1, h1 * 0.55, 1.01), p(a1, h1, 1.04), p(a0, h0, 1.04)]
+        m.face(shade(col, 1.08), crest, outward=(crest[0][0] * 3, 0.0, crest[0][2] * 3))
+    return m
+
+
 def gate_post():
     """One side of a start or finish gate: a striped pole 1 m tall (scaled) on a foot."""
     m = Mesh()
@@ -546,6 +571,7 @@ PROPS = {
     "Island_0": lambda: island(1), "Island_1": lambda: island(2), "Island_2": lambda: island(3),
     "Island_Far": lambda: island(1, True),
     "Gate_Post": gate_post,
+    "Horizon_Hills": horizon_hills,
 }
 
 
