@@ -23,6 +23,7 @@ MATERIALS = {
                      "transparent": True, "emissive": [0.1, 0.35, 0.12, 1]},
     "Sea": {"color": [0.07, 0.3, 0.42, 1], "water": True, "receive_shadows": False},
     "Scenery": {"color": [1, 1, 1, 1], "specular": 0.05},
+    "Foam": {"color": [0.95, 0.97, 1, 0.6], "unlit": True, "transparent": True},
     "Concrete": {"color": [1, 1, 1, 1], "specular": 0.05},
     "Town_Road": {"color": [1, 1, 1, 1], "texture": "world_town_road", "tile_metres": [0, 10], "specular": 0.1},
     "Town_Crossing": {"color": [1, 1, 1, 1], "texture": "world_asphalt", "tile_metres": [8, 8], "specular": 0.1},
@@ -146,7 +147,9 @@ def scenery(track_points, seed, count=46, keep_out=None):
         height = size * rng.uniform(0.18, 0.3)
         kids = [_obj("Island_Ground", scale=[size, height, size * rng.uniform(0.7, 1.0)], rot=[0, rng.uniform(0, 360), 0],
                      comps=[look(f"Island_{n % 3}", "Scenery", shadows=False, lod_mesh="Island_Far", lod_distance=420,
-                                 draw_distance=1500)])]
+                                 draw_distance=1500)], children=[
+                     # Surf round the shore, following its coast; gone where it would be a line.
+                     _obj("Foam", comps=[look(f"Island_{n % 3}_Foam", "Foam", shadows=False, draw_distance=500)])])]
         for t in range(int(size / 6)):
             ta, td = rng.uniform(0, 2 * math.pi), rng.uniform(0, 0.5) * size
             kind = "Tree_Pine" if rng.random() < 0.5 else "Tree_Round"

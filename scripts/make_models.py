@@ -25,6 +25,7 @@ CHROME = (0.78, 0.8, 0.83)
 WHITE = (0.96, 0.96, 0.95)
 PLATE = (0.93, 0.91, 0.78)
 HILL = (0.32, 0.42, 0.36)
+FOAM = (1.0, 1.0, 1.0)
 LAMP = (1.0, 1.0, 1.0)  # lamp models are tinted by their glowing materials
 
 
@@ -454,12 +455,29 @@ def rock(seed):
     return m
 
 
+def island_coast(seed, seg):
+    rnd = jitter(seed)
+    return [0.8 + 0.35 * rnd() for _ in range(seg)]
+
+
+def island_foam(seed):
+    """The surf round island(seed): a flat band on the water just outside its shore, wider seaward."""
+    m = Mesh()
+    seg = 16
+    coast = island_coast(seed, seg)
+    at = lambda k, r: (coast[k % seg] * r * math.sin(2 * math.pi * k / seg), 0.004,
+                       coast[k % seg] * r * math.cos(2 * math.pi * k / seg))
+    for k in range(seg):
+        quad = [at(k, 1.0), at(k + 1, 1.0), at(k + 1, 1.16), at(k, 1.16)]
+        m.face(FOAM, quad, outward=(0.0, -1.0, 0.0))  # facing up
+    return m
+
+
 def island(seed, far=False):
     """An island 2 m across (scaled in the scene): a sandy shore rising to a grassy hump."""
     m = Mesh()
-    rnd = jitter(seed)
     seg = 9 if far else 16
-    coast = [0.8 + 0.35 * rnd() for _ in range(seg)]
+    coast = island_coast(seed, seg)
     prof = [(1.0, -0.4), (1.0, 0.02), (0.86, 0.1), (0.78, 0.14), (0.5, 0.3), (0.0, 0.36)]
     lathe(m, prof, seg, [SAND, SAND, shade(SAND, 0.93), GRASS, GRASS], radius_at=lambda k: coast[k % seg],
           seam_colors=[SAND, SAND, shade(SAND, 0.9), GRASS_DARK, GRASS_DARK])
@@ -570,6 +588,7 @@ PROPS = {
     "Rock_0": lambda: rock(1), "Rock_1": lambda: rock(2), "Rock_2": lambda: rock(3),
     "Island_0": lambda: island(1), "Island_1": lambda: island(2), "Island_2": lambda: island(3),
     "Island_Far": lambda: island(1, True),
+    "Island_0_Foam": lambda: island_foam(1), "Island_1_Foam": lambda: island_foam(2), "Island_2_Foam": lambda: island_foam(3),
     "Gate_Post": gate_post,
     "Horizon_Hills": horizon_hills,
 }
