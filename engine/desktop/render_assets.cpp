@@ -2,12 +2,82 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/desktop/model.h"
 #include "engine/desktop/renderer.h"
 
 namespace sc {
+
+namespace {
+
+// sRGB bytes to linear light and back, for averaging pictures whose colours are stored sRGB.
+const std::array<float, 256>& srgb_to_linear() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      const float c = i / 255.f;
+      t[i] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    }
+    return t;
+  }();
+  return table;
+}
+
+uint8_t linear_to_srgb(float v) {
+  static const std::array<uint8_t, 4096> table = [] {
+    std::array<uint8_t, 4096> t{};
+    for (int i = 0; i < 4096; ++i) {
+      const float c = i / 4095.f;
+      const float s = c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
+      t[i] = static_cast<uint8_t>(std::lround(std::clamp(s, 0.f, 1.f) * 255));
+    }
+    return t;
+  }();
+  return table[static_cast<size_t>(std::clamp(v, 0.f, 1.f) * 4095 + 0.5f)];
+}
+
+// Uploads an RGBA picture with its whole chain of smaller levels, each a box filter of the one
+// above, made here rather than by the driver: a software rasteriser compiles a program of its own
+// for the first mipmap it makes of each format, a tenth of a second or more at start.
+void upload_with_levels(const uint8_t* px, int w, int h, bool srgb) {
+  const GLenum format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+  glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  const auto& lin = srgb_to_linear();
+  std::vector<uint8_t> above(px, px + size_t(w) * h * 4), below;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    below.resize(size_t(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        const uint8_t* q[4] = {&above[(size_t(y0) * w + x0) * 4], &above[(size_t(y0) * w + x1) * 4],
+                               &above[(size_t(y1) * w + x0) * 4], &above[(size_t(y1) * w + x1) * 4]};
+        uint8_t* out = &below[(size_t(y) * nw + x) * 4];
+        for (int c = 0; c < 3; ++c) {
+          if (srgb) {
+            out[c] = linear_to_srgb(0.25f * (lin[q[0][c]] + lin[q[1][c]] + lin[q[2][c]] + lin[q[3][c]]));
+          } else {
+            out[c] = static_cast<uint8_t>((q[0][c] + q[1][c] + q[2][c] + q[3][c] + 2) / 4);
+          }
+        }
+        out[3] = static_cast<uint8_t>((q[0][3] + q[1][3] + q[2][3] + q[3][3] + 2) / 4);
+      }
+    glTexImage2D(GL_TEXTURE_2D, level, format, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+    w = nw;
+    h = nh;
+  }
+}
+
+}  // namespace
 
 const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
   if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.count ? &it->second : nullptr;
@@ -80,8 +150,7 @@ const Renderer::Texture* Renderer::texture(const std::string& name, bool linear)
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, linear ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  upload_with_levels(px, t.w, t.h, linear);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -105,8 +174,7 @@ const Renderer::Texture* Renderer::bitmap_texture(const std::shared_ptr<const Bi
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   // Rows top first, as they are held; the quad's texture coordinates say so.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.tex.w, e.tex.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  upload_with_levels(bitmap->rgba.data(), e.tex.w, e.tex.h, false);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
