@@ -8,8 +8,8 @@ any machine with Python 3.11:
     python3 scripts/make_sounds.py --no-speech  # never call espeak-ng, use the formant chirps
     python3 scripts/make_sounds.py --only CoinSound rain
 
-Output: mono, 16-bit, 22050 Hz WAV, peak at about -1 dBFS. One-shot clips get a short fade in and
-out so they never click. Loops are built on a circular time line (note tails and filter state
+Output: mono, 16-bit, 22050 Hz WAV (the music at 44100 Hz), peak at about -1 dBFS. One-shot clips
+get a short fade in and out so they never click. Loops are built on a circular time line (note tails and filter state
 wrap around from the end to the start), so the last sample flows straight into the first.
 
 Voice lines are spoken by espeak-ng when it is installed (apt-get install -y espeak-ng); without
@@ -608,6 +608,11 @@ def clips(speaker):
     return table
 
 
+# The music, which plays from the first menu frame and each level's start: written at the mixer's
+# rate (see write_wav).
+DOUBLED = {"menu_music", "level_music"}
+
+
 def db(x):
     return 20.0 * math.log10(x) if x > 0 else -120.0
 
@@ -645,9 +650,8 @@ def main(argv=None):
         build, loop = table[name]
         sig = finish(build(rng_for(name)), loop)
         path = os.path.join(args.out, name + ".wav")
-        write_wav(path, sig)
-        back, _ = read_wav(path)
-        report(name, back, loop, path)
+        write_wav(path, sig, doubled=name in DOUBLED, loop=loop)
+        report(name, sig, loop, path)
         total += os.path.getsize(path)
     print("total %.2f MB in %d files" % (total / 1e6, len(names)))
 

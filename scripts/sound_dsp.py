@@ -212,14 +212,23 @@ def finish(sig, loop=False):
     return [x * PEAK / peak for x in sig]
 
 
-def write_wav(path, sig):
+def write_wav(path, sig, doubled=False, loop=False):
+    """Writes the signal as 16-bit mono at RATE, or at twice RATE with `doubled` (each gap filled
+    half-way; a loop's last gap reaches back to its start). The game's mixer runs at twice RATE:
+    a long clip written at its rate loads without being resampled at every start."""
+    if doubled:
+        out = []
+        for i, x in enumerate(sig):
+            nxt = sig[i + 1] if i + 1 < len(sig) else (sig[0] if loop else x)
+            out += [x, 0.5 * (x + nxt)]
+        sig = out
     frames = bytearray()
     for x in sig:
         frames += struct.pack("<h", max(-32767, min(32767, int(round(x * 32767.0)))))
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(2 * RATE if doubled else RATE)
         w.writeframes(bytes(frames))
 
 
