@@ -6,6 +6,13 @@
 // Counters: frame time median, p99 and max in milliseconds, the process's processor time a frame
 // (all the renderer's threads), draw calls per frame, and the renderer's own buffers in MiB.
 // Set APP_RENDER_SHOTS to a folder to keep the last frame of each as a PNG.
+//
+// Under callgrind the timed frames alone are counted (the warm-up is left out), so instruction
+// counts compare the work of a frame whatever else the machine is doing; APP_RENDER_FRAMES=N
+// times N frames instead of 300, and LP_NUM_THREADS=0 keeps the software renderer's work on the
+// counted thread:
+//   LP_NUM_THREADS=0 APP_RENDER_FRAMES=5 xvfb-run -a valgrind --tool=callgrind --instr-atstart=no
+//     --smc-check=all-non-file build/bench/bench_app_render --benchmark_filter=Mission2Night
 #include <benchmark/benchmark.h>
 
 #include "bench/frame_stats.h"
@@ -14,6 +21,13 @@
 
 #include <cstdlib>
 #include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "app/game_app.h"
 #include "engine/core/world.h"
@@ -58,28 +72,41 @@ void run(benchmark::State& state, const char* scene, const char* shot, bool nigh
   }
   for (int i = 0; i < 60; ++i) game.step(1.0 / 60);  // text textures, shaders, buffers warm
   FrameTimer timer;
+  CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state) {
     timer.start();
     game.step(1.0 / 60);
     glFinish();
     timer.stop(game.desktop()->renderer()->draw_calls());
   }
+  CALLGRIND_STOP_INSTRUMENTATION;
   timer.report(state);
   state.counters["target_MiB"] = double(game.desktop()->renderer()->target_bytes()) / (1 << 20);
   if (const char* dir = std::getenv("APP_RENDER_SHOTS")) game.desktop()->screenshot(std::string(dir) + "/" + shot + ".png");
 }
 
-void BM_MainMenu(benchmark::State& state) { run(state, "Main_Menu", "menu"); }
-void BM_Garage(benchmark::State& state) { run(state, "garage", "garage"); }
-void BM_Mission1Level1(benchmark::State& state) { run(state, "Mission1", "mission1"); }
-void BM_Mission2Level1(benchmark::State& state) { run(state, "Mission2", "mission2"); }
-void BM_Mission2Night(benchmark::State& state) { run(state, "Mission2", "mission2_night", true); }
-BENCHMARK(BM_MainMenu)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Garage)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mission1Level1)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mission2Level1)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mission2Night)->Iterations(300)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const char* n = std::getenv("APP_RENDER_FRAMES");
+  const benchmark::IterationCount frames = n && std::atoi(n) > 0 ? std::atoi(n) : 300;
+  const struct {
+    const char* name;
+    const char* scene;
+    const char* shot;
+    bool night;
+  } cases[] = {{"BM_MainMenu", "Main_Menu", "menu", false},
+               {"BM_Garage", "garage", "garage", false},
+               {"BM_Mission1Level1", "Mission1", "mission1", false},
+               {"BM_Mission2Level1", "Mission2", "mission2", false},
+               {"BM_Mission2Night", "Mission2", "mission2_night", true}};
+  for (const auto& c : cases)
+    benchmark::RegisterBenchmark(c.name, [c](benchmark::State& state) { run(state, c.scene, c.shot, c.night); })
+        ->Iterations(frames)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

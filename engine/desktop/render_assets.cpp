@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/desktop/model.h"
+#include "engine/desktop/render_common.h"
 #include "engine/desktop/renderer.h"
 
 namespace sc {
@@ -85,8 +86,32 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
   ModelData model;
   if (is_builtin_mesh(name)) model.mesh = builtin_mesh(name);
   else model = load_model(content_dir_, name);
+  if (model.mesh.indices.empty()) return nullptr;  // load_model has said why
+  upload_mesh(g, model);
+  if (builtin_mesh_is_round(name)) {
+    // Its coarser levels, each drawn when the shape is small enough on the screen for it.
+    for (int detail = 1; detail < kBuiltinDetailLevels; ++detail) {
+      ModelData coarse;
+      coarse.mesh = builtin_mesh(name, detail);
+      auto& level = coarse_meshes_.emplace_back(std::make_unique<GpuMesh>());
+      upload_mesh(*level, coarse);
+      g.coarser[detail - 1] = level.get();
+    }
+  }
+  return &g;
+}
+
+const Renderer::GpuMesh* Renderer::mesh_for_size(const GpuMesh* m, float radius_px) const {
+  // The round shapes' outlines stay within half a pixel of the full shape's: 8 segments round a
+  // circle up to 6 pixels across the radius, 12 up to 16.
+  if (!m->coarser[0]) return m;
+  if (radius_px < 6) return m->coarser[1];
+  if (radius_px < 16) return m->coarser[0];
+  return m;
+}
+
+void Renderer::upload_mesh(GpuMesh& g, const ModelData& model) {
   const MeshData& d = model.mesh;
-  if (d.indices.empty()) return nullptr;  // load_model has said why
   // Position, normal, texture coordinate and colour (a model's base colour; white otherwise).
   std::vector<float> v;
   v.reserve(d.positions.size() * 12);
@@ -94,8 +119,10 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
   for (size_t i = 0; i < d.positions.size(); ++i) {
     Vec3 n = i < d.normals.size() ? d.normals[i] : Vec3(0, 1, 0);
     Vec2 uv = i < d.uvs.size() ? d.uvs[i] : Vec2(0, 0);
-    Color c = i < model.colors.size() ? model.colors[i] : Color{};
-    v.insert(v.end(), {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    // Stored linear, as the shaders light with them.
+    const Color c = i < model.colors.size() ? model.colors[i] : Color{};
+    const Vec3 lc = linear(c);
+    v.insert(v.end(), {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y, lc.r, lc.g, lc.b, c.a});
     lo = glm::min(lo, d.positions[i]);
     hi = glm::max(hi, d.positions[i]);
   }
@@ -123,14 +150,13 @@ const Renderer::GpuMesh* Renderer::mesh(const std::string& name) {
   }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(d.indices.size());
-  return &g;
 }
 
 const Renderer::Texture* Renderer::texture(const std::string& name, bool linear) {
   if (name.empty()) return nullptr;
-  const std::string key = linear ? name + "#linear" : name;
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second.id ? &it->second : nullptr;
-  Texture& t = textures_[key];
+  auto& cache = linear ? linear_textures_ : textures_;
+  if (auto it = cache.find(name); it != cache.end()) return it->second.id ? &it->second : nullptr;
+  Texture& t = cache[name];
   if (std::string problem = content_name_problem(name); !problem.empty()) {
     log::warn("texture \"" + name + "\" refused: " + problem);
     return nullptr;

@@ -27,7 +27,7 @@ float max_scale(const Mat4& m) {
 }
 }  // namespace
 
-void Renderer::collect_drawables(const Vec3& cam_pos) {
+void Renderer::collect_drawables(const Vec3& cam_pos, float px_per_metre) {
   drawables_.clear();
   for (MeshRenderer* r : MeshRenderer::instances()) {
     if (!r->drawn()) continue;
@@ -46,6 +46,7 @@ void Renderer::collect_drawables(const Vec3& cam_pos) {
         radius = m->radius * scale;
       }
     }
+    m = mesh_for_size(m, radius * px_per_metre / std::max(dist, 0.01f));
     const Material* mat = r->material();
     const Texture* t = texture(mat->texture, true);
     const Color c = r->draw_color();
@@ -56,8 +57,10 @@ void Renderer::collect_drawables(const Vec3& cam_pos) {
                mat->receive_shadows, mirrored, kind, {}};
     Instance& in = d.inst;
     std::copy_n(glm::value_ptr(model), 16, in.model);
-    in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
-    in.emissive[0] = mat->emissive.r, in.emissive[1] = mat->emissive.g, in.emissive[2] = mat->emissive.b;
+    // Linear here, once an instance, rather than in the shader once a vertex.
+    const Vec3 lc = linear(c), le = linear(mat->emissive);
+    in.color[0] = lc.r, in.color[1] = lc.g, in.color[2] = lc.b, in.color[3] = c.a;
+    in.emissive[0] = le.r, in.emissive[1] = le.g, in.emissive[2] = le.b;
     in.emissive[3] = mat->glow;
     in.uv_st[0] = mat->texture_offset.x, in.uv_st[1] = mat->texture_offset.y;
     in.uv_st[2] = mat->texture_scale.x, in.uv_st[3] = mat->texture_scale.y;
@@ -85,8 +88,10 @@ void Renderer::fill_batch(Batch& b, const Frustum& view, bool casters_only, bool
       if (pass_.shadowed && d.receives_shadows) v |= shaders::kShadows;
       if (pass_.lights > 0) v |= shaders::kLights;
     }
-    // Only opaque surfaces of the view are culled: the shadow map takes both faces of everything.
-    picked.push_back({&d, casters_only ? 0 : v, !casters_only && !see_through && d.mesh->closed && !d.mirrored});
+    // Faces turned away are skipped on closed shapes: in the view those from the eye, in the
+    // shadow map those from the sun (the faces towards it are the nearer ones, so the map holds
+    // the same depths). Open shapes and see-through ones keep both faces.
+    picked.push_back({&d, casters_only ? 0 : v, !see_through && d.mesh->closed && !d.mirrored});
   }
   if (see_through) {
     // Far to near, so nearer glass blends over what is behind it.
@@ -227,6 +232,8 @@ Mat4 Renderer::shadow_pass(const Camera& cam, const Mat4& cam_pose, float aspect
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(shadow_prog_);
   glUniformMatrix4fv(shadow_view_proj_, 1, GL_FALSE, glm::value_ptr(light_vp));
+  // The sun's view has no mirrored axis: faces counter-clockwise from outside stay so.
+  glFrontFace(GL_CCW);
   draw_batch(casters_, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

@@ -124,12 +124,15 @@ Renderer::Renderer(std::string content_dir) : content_dir_(std::move(content_dir
 }
 
 Renderer::~Renderer() {
-  for (auto& [_, m] : meshes_) {
+  auto free_mesh = [](GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
-  }
-  for (auto& [_, t] : textures_) glDeleteTextures(1, &t.id);
+  };
+  for (auto& [_, m] : meshes_) free_mesh(m);
+  for (auto& m : coarse_meshes_) free_mesh(*m);
+  for (auto* cache : {&textures_, &linear_textures_})
+    for (auto& [_, t] : *cache) glDeleteTextures(1, &t.id);
   for (auto& [_, t] : texts_) glDeleteTextures(1, &t.tex.id);
   for (auto& [_, b] : bitmaps_) glDeleteTextures(1, &b.tex.id);
   glDeleteTextures(1, &white_);
@@ -238,7 +241,10 @@ void Renderer::draw(World& world, int w, int h, const UiSystem* ui) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Cleared by the first camera after its shadow map is drawn, with its depth: a clear of its
+  // own before the shadow pass would be a whole pass over the frame more for a software
+  // rasteriser (it draws the frame in pieces at each change of target).
+  clear_pending_ = true;
 
   interp_.update(world);
   ui_items_ = ui ? ui->collect_draw_list(w, h) : collect_draw_list(world, Vec2(w, h));
@@ -258,6 +264,10 @@ void Renderer::draw(World& world, int w, int h, const UiSystem* ui) {
     for (const UiDrawItem& it : ui_items_)
       if (canvas_pass(it.canvas) == CanvasPass::camera && it.canvas->camera.get() == cam->object()) mine.push_back(&it);
     if (!mine.empty()) draw_ui_items(mine, w, h);
+  }
+  if (clear_pending_) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_pending_ = false;
   }
   draw_ui_items(overlay, w, h);
   if (!panel_title_.empty()) draw_panel(w, h);
@@ -309,7 +319,7 @@ void Renderer::draw_camera(World& world, Camera& cam, int w, int h) {
   const Frustum view = Frustum::of(view_proj);
 
   ensure_depth();
-  collect_drawables(cam_pos);
+  collect_drawables(cam_pos, float(h) / (2 * std::tan(glm::radians(cam.fov) * 0.5f)));
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   ++pass_.id;
@@ -327,7 +337,8 @@ void Renderer::draw_camera(World& world, Camera& cam, int w, int h) {
   fill_batch(transparent_, view, false, true);
 
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT | (clear_pending_ ? GL_COLOR_BUFFER_BIT : 0));
+  clear_pending_ = false;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // The z flip of the view mirrors the winding: faces counter-clockwise from outside reach the

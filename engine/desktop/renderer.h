@@ -26,12 +26,14 @@
 #include "engine/desktop/gl.h"
 #include "engine/desktop/interpolation.h"
 #include "engine/desktop/text.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "engine/ui/ui.h"
 
 namespace sc {
 
 class Camera;
 struct Environment;
+struct ModelData;
 
 class Renderer {
  public:
@@ -89,6 +91,8 @@ class Renderer {
     Vec3 center{0};  // bounding sphere in the mesh's own space
     float radius = 0;
     bool closed = false;  // faces turned away need not be drawn (MeshData::closed)
+    // A built-in round shape's coarser levels of detail (null for other meshes).
+    const GpuMesh* coarser[kBuiltinDetailLevels - 1] = {};
   };
   struct Texture {
     GLuint id = 0;
@@ -184,6 +188,9 @@ class Renderer {
   Lighting lighting_for(const Environment& env) const;
   // render_assets.cpp
   const GpuMesh* mesh(const std::string& name);
+  // The level of detail of a mesh to draw at that radius in pixels on the screen.
+  const GpuMesh* mesh_for_size(const GpuMesh* m, float radius_px) const;
+  void upload_mesh(GpuMesh& g, const ModelData& model);
   // A picture by name; `linear` ones (for 3D surfaces) are stored as sRGB so they sample as
   // linear colour, interface pictures as they are.
   const Texture* texture(const std::string& name, bool linear = false);
@@ -191,7 +198,8 @@ class Renderer {
   const Texture* text(const FontFile& font, int px, const std::string& s, int line_align = 0);
   void trim_text_cache();
   // render_scene.cpp
-  void collect_drawables(const Vec3& cam_pos);
+  // `px_per_metre`: pixels on the screen a metre across covers one metre from the camera.
+  void collect_drawables(const Vec3& cam_pos, float px_per_metre);
   void fill_batch(Batch& b, const Frustum& view, bool casters_only, bool see_through);
   void upload(const Batch& b);
   void draw_batch(const Batch& b, bool depth_only);
@@ -252,11 +260,13 @@ class Renderer {
   GLuint resolve_fbo_ = 0, resolve_rb_ = 0;
   int fbo_w_ = 0, fbo_h_ = 0, fbo_samples_ = 0;
   bool depth_ready_ = false;
+  bool clear_pending_ = false;  // the frame's colour and depth are still to be cleared
   GLuint shown_fbo() const { return resolve_fbo_ ? resolve_fbo_ : fbo_; }
   bool drawn_ = false;
   GLuint white_ = 0;
   std::unordered_map<std::string, GpuMesh> meshes_;
-  std::unordered_map<std::string, Texture> textures_;
+  std::vector<std::unique_ptr<GpuMesh>> coarse_meshes_;  // the levels GpuMesh::coarser points to
+  std::unordered_map<std::string, Texture> textures_, linear_textures_;
   std::unordered_map<const Bitmap*, BitmapEntry> bitmaps_;
   std::map<std::tuple<std::string, int, int, std::string, int>, TextEntry> texts_;
   std::unique_ptr<FontCache> fonts_;

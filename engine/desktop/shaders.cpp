@@ -48,10 +48,10 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 i_model;
-layout(location = 7) in vec4 i_color;
-layout(location = 8) in vec4 i_emissive;
+layout(location = 7) in vec4 i_color;     // linear, alpha as written
+layout(location = 8) in vec4 i_emissive;  // linear; w: the material's glow
 layout(location = 9) in vec4 i_uv_st;
-layout(location = 10) in vec4 a_color;
+layout(location = 10) in vec4 a_color;    // linear
 layout(location = 11) in vec4 i_params;  // x: specular; y, z: metres a picture repeats; w: 1 laid by size
 uniform mat4 u_view_proj;
 out vec3 v_world;
@@ -80,10 +80,9 @@ void main() {
     uv.y = i_params.z > 0.0 ? p.y * q.y / i_params.z : p.y + 0.5;
   }
   v_uv = uv * i_uv_st.zw + i_uv_st.xy;
-  vec4 c = i_color * a_color;
-  // Colours turn linear here, once a vertex, rather than once a pixel.
-  v_color = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
-  v_emissive = pow(max(i_emissive.rgb, vec3(0.0)), vec3(2.2));
+  // Both colours come linear (the instance's made so on the CPU, the mesh's when loaded).
+  v_color = i_color * a_color;
+  v_emissive = i_emissive.rgb;
   v_glow = i_emissive.w;
   v_spec = i_params.x;
   gl_Position = u_view_proj * w;

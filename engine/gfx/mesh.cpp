@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -104,16 +105,22 @@ struct Ring {
   float r, y, ny;
 };
 
-MeshData sphere() {
-  return lathe(16, 24, [](float v) {
+// Segments round a built-in round shape at each detail level (0 is the full one).
+constexpr int kRoundSegments[] = {24, 12, 8};
+
+MeshData sphere(int detail) {
+  const int seg = kRoundSegments[detail];
+  return lathe(seg * 2 / 3, seg, [](float v) {
     float t = (v - 0.5f) * kPi;  // latitude
     return Ring{0.5f * std::cos(t), 0.5f * std::sin(t), std::sin(t)};
   });
 }
 
 // A capsule 1 wide and 2 tall: two half spheres on a 1-tall tube.
-MeshData capsule() {
-  return lathe(18, 24, [](float v) {
+MeshData capsule(int detail) {
+  // The rings come in threes: a third for each half sphere and one for the tube.
+  const int seg = kRoundSegments[detail];
+  return lathe(seg * 3 / 4, seg, [](float v) {
     if (v < 1.f / 3) {
       float t = (v * 3 - 1) * kPi / 2;
       return Ring{0.5f * std::cos(t), -0.5f + 0.5f * std::sin(t), std::sin(t)};
@@ -127,20 +134,21 @@ MeshData capsule() {
 }
 
 // A cylinder 1 wide and 2 tall with flat caps.
-MeshData cylinder() {
-  MeshData m = lathe(1, 24, [](float v) { return Ring{0.5f, v * 2 - 1, 0}; });
+MeshData cylinder(int detail) {
+  const int seg = kRoundSegments[detail];
+  MeshData m = lathe(1, seg, [](float v) { return Ring{0.5f, v * 2 - 1, 0}; });
   for (float y : {-1.f, 1.f}) {
     auto centre = static_cast<unsigned>(m.positions.size());
     m.positions.push_back({0, y, 0});
     m.normals.push_back({0, y, 0});
     m.uvs.push_back({0.5f, 0.5f});
-    for (int j = 0; j <= 24; ++j) {
-      float a = j * 2 * kPi / 24;
+    for (int j = 0; j <= seg; ++j) {
+      float a = j * 2 * kPi / seg;
       m.positions.push_back({0.5f * std::sin(a), y, 0.5f * std::cos(a)});
       m.normals.push_back({0, y, 0});
       m.uvs.push_back({0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
-    for (unsigned j = 0; j < 24; ++j) {
+    for (unsigned j = 0; j < static_cast<unsigned>(seg); ++j) {
       unsigned a = centre + 1 + j, b = a + 1;
       if (y > 0) m.indices.insert(m.indices.end(), {centre, a, b});
       else m.indices.insert(m.indices.end(), {centre, b, a});
@@ -156,10 +164,20 @@ bool is_builtin_mesh(const std::string& name) {
   return false;
 }
 
-MeshData builtin_mesh(const std::string& name) {
+bool builtin_mesh_is_round(const std::string& name) {
+  return name == "sphere" || name == "capsule" || name == "cylinder";
+}
+
+MeshData builtin_mesh(const std::string& name, int detail) {
   MeshData m;
-  for (auto [n, make] : {std::pair{"box", &box}, {"ramp", &ramp}, {"sphere", &sphere}, {"capsule", &capsule},
-                         {"cylinder", &cylinder}})
+  detail = std::clamp(detail, 0, kBuiltinDetailLevels - 1);
+  for (auto [n, make] : {std::pair{"sphere", &sphere}, {"capsule", &capsule}, {"cylinder", &cylinder}})
+    if (name == n) {
+      m = make(detail);
+      m.closed = true;
+      return m;
+    }
+  for (auto [n, make] : {std::pair{"box", &box}, {"ramp", &ramp}})
     if (name == n) {
       m = make();
       m.closed = true;

@@ -75,8 +75,12 @@ struct MeshData {
 
 // Is the name one of the built-in meshes?
 bool is_builtin_mesh(const std::string& name);
-// The built-in mesh of that name; empty for a model file name.
-MeshData builtin_mesh(const std::string& name);
+// The built-in mesh of that name; empty for a model file name. The round ones (sphere, capsule,
+// cylinder) come in `kBuiltinDetailLevels` levels of detail: 0 the full one (24 segments round),
+// 1 and 2 coarser (12 and 8), for when they are small on the screen.
+constexpr int kBuiltinDetailLevels = 3;
+MeshData builtin_mesh(const std::string& name, int detail = 0);
+bool builtin_mesh_is_round(const std::string& name);
 
 }  // namespace sc
 

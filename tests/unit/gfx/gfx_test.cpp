@@ -325,22 +325,39 @@ TEST(SceneData, PresetUnderExplicitFields) {
 }
 
 // Built-in meshes are closed convex solids whose faces point outwards (wrong winding shows up as
-// a face with vertices in front of it), and the ramp sits on the ground rising along +z.
+// a face with vertices in front of it), at every level of detail, the round ones' coarser levels
+// having fewer faces and keeping the shape's extent; the ramp sits on the ground rising along +z.
 TEST(Meshes, BuiltInShapesFaceOutwards) {
   for (const char* name : {"box", "ramp", "cylinder", "sphere", "capsule"}) {
-    sc::MeshData m = sc::builtin_mesh(name);
     ASSERT_TRUE(sc::is_builtin_mesh(name));
-    ASSERT_FALSE(m.indices.empty()) << name;
-    ASSERT_EQ(m.positions.size(), m.normals.size()) << name;
-    ASSERT_EQ(m.positions.size(), m.uvs.size()) << name;
-    int bad = 0;
-    for (size_t t = 0; t < m.indices.size(); t += 3) {
-      sc::Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
-      sc::Vec3 n = glm::cross(b - a, c - a);
-      if (glm::length(n) < 1e-7f) continue;  // the poles of a sphere
-      for (const sc::Vec3& p : m.positions) bad += glm::dot(n, p - a) > 1e-4f;
+    size_t finer_faces = 0;
+    sc::Vec3 full_hi(0);
+    for (int detail = 0; detail < sc::kBuiltinDetailLevels; ++detail) {
+      sc::MeshData m = sc::builtin_mesh(name, detail);
+      SCOPED_TRACE(std::string(name) + " detail " + std::to_string(detail));
+      ASSERT_FALSE(m.indices.empty());
+      ASSERT_EQ(m.positions.size(), m.normals.size());
+      ASSERT_EQ(m.positions.size(), m.uvs.size());
+      EXPECT_TRUE(m.closed);
+      int bad = 0;
+      for (size_t t = 0; t < m.indices.size(); t += 3) {
+        sc::Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        sc::Vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) < 1e-7f) continue;  // the poles of a sphere
+        for (const sc::Vec3& p : m.positions) bad += glm::dot(n, p - a) > 1e-4f;
+      }
+      EXPECT_EQ(bad, 0);
+      sc::Vec3 hi(-1e9f);
+      for (const sc::Vec3& p : m.positions) hi = glm::max(hi, p);
+      if (detail == 0) full_hi = hi;
+      EXPECT_NEAR(hi.y, full_hi.y, 1e-5f) << "as tall at every level";
+      if (!sc::builtin_mesh_is_round(name)) {
+        EXPECT_EQ(m.indices.size(), sc::builtin_mesh(name).indices.size()) << "one level only";
+      } else if (detail > 0) {
+        EXPECT_LT(m.indices.size(), finer_faces);
+      }
+      finer_faces = m.indices.size();
     }
-    EXPECT_EQ(bad, 0) << name;
   }
   sc::MeshData ramp = sc::builtin_mesh("ramp");
   float low_z = 1, high_z = -1;
