@@ -9,16 +9,19 @@
 //
 // Under callgrind the timed frames alone are counted (the warm-up is left out), so instruction
 // counts compare the work of a frame whatever else the machine is doing; APP_RENDER_FRAMES=N
-// times N frames instead of 300, and LP_NUM_THREADS=0 keeps the software renderer's work on the
-// counted thread:
-//   LP_NUM_THREADS=0 APP_RENDER_FRAMES=5 xvfb-run -a valgrind --tool=callgrind --instr-atstart=no
-//     --smc-check=all-non-file build/bench/bench_app_render --benchmark_filter=Mission2Night
+// times N frames instead of 300, APP_RENDER_WARMUP=N runs N frames before them instead of the
+// start's countdown and a second (the car then stands at the start), and LP_NUM_THREADS=0 keeps
+// the software renderer's work on the counted thread:
+//   LP_NUM_THREADS=0 APP_RENDER_FRAMES=5 APP_RENDER_WARMUP=20 xvfb-run -a valgrind
+//     --tool=callgrind --instr-atstart=no --smc-check=all-non-file build/bench/bench_app_render
+//     --benchmark_filter=Mission2Night
 #include <benchmark/benchmark.h>
 
 #include "bench/frame_stats.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -51,6 +54,8 @@ void run(benchmark::State& state, const char* scene, const char* shot, bool nigh
     return;
   }
   sc::World& world = game.world();
+  const char* w = std::getenv("APP_RENDER_WARMUP");
+  const int warmup = w ? std::max(0, std::atoi(w)) : 0;
   auto step_until = [&](const std::string& name) {
     for (int i = 0; i < 900 && world.active_scene_name() != name; ++i) game.step(1.0 / 60);
   };
@@ -65,12 +70,15 @@ void run(benchmark::State& state, const char* scene, const char* shot, bool nigh
   } else if (which != "Main_Menu") {
     world.load_scene(which);
     step_until(which);
-    for (int i = 0; i < 300; ++i) game.step(1.0 / 60);  // past the countdown
-    sc::Input::Drive gas;
-    gas.throttle = 1;
-    game.world().input().set_drive(sc::Input::DriveSource::kScript, gas);
+    if (!warmup) {
+      for (int i = 0; i < 300; ++i) game.step(1.0 / 60);  // past the countdown
+      sc::Input::Drive gas;
+      gas.throttle = 1;
+      game.world().input().set_drive(sc::Input::DriveSource::kScript, gas);
+    }
   }
-  for (int i = 0; i < 60; ++i) game.step(1.0 / 60);  // text textures, shaders, buffers warm
+  // Text textures, shaders, buffers warm.
+  for (int i = 0; i < (warmup ? warmup : 60); ++i) game.step(1.0 / 60);
   FrameTimer timer;
   CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state) {

@@ -86,7 +86,8 @@ void Renderer::fill_batch(Batch& b, const Frustum& view, bool casters_only, bool
     int v = d.kind;
     if ((v & 3) == shaders::kLit) {
       if (pass_.shadowed && d.receives_shadows) v |= shaders::kShadows;
-      if (pass_.lights > 0) v |= shaders::kLights;
+      // Only what a light's reach touches pays for the lights.
+      if (pass_.lights > 0 && lit_by_lights(d.center, d.radius)) v |= shaders::kLights;
     }
     // Faces turned away are skipped on closed shapes: in the view those from the eye, in the
     // shadow map those from the sun (the faces towards it are the nearer ones, so the map holds
@@ -252,8 +253,8 @@ Renderer::MeshProgram* Renderer::mesh_program(int variant) {
   p.u = {m("u_view_proj"),   m("u_shadow_mat"), m("u_shadow_texel"), m("u_sun_dir"),       m("u_sun_color"),
          m("u_sun_glow"),    m("u_sky_ambient"), m("u_ground_ambient"), m("u_sky_top"),    m("u_sky_horizon"),
          m("u_fog_color"),   m("u_fog_range"),  m("u_cam_pos"),      m("u_exposure"),      m("u_time"),
-         m("u_tex"),         m("u_shadow_tex"), m("u_light_count"),  m("u_light_pos"),     m("u_light_color"),
-         m("u_light_dir")};
+         m("u_tex"),         m("u_shadow_tex"), m("u_light_count"),  m("u_spot_count"),    m("u_light_pos"),
+         m("u_light_color"), m("u_light_dir")};
   return &p;
 }
 
@@ -283,6 +284,7 @@ void Renderer::use_mesh_program(int variant) {
   glUniform1i(u.tex, 0);
   glUniform1i(u.shadow_tex, 1);
   glUniform1i(u.light_count, pass_.lights);
+  glUniform1i(u.spot_count, pass_.spots);
   if (pass_.lights) {
     glUniform4fv(u.light_pos, pass_.lights, pass_.light_pos);
     glUniform4fv(u.light_color, pass_.lights, pass_.light_color);
@@ -306,18 +308,33 @@ void Renderer::gather_lights(const Vec3& cam_pos) {
   }
   std::stable_sort(lights.begin(), lights.end(), [](const Near& a, const Near& b) { return a.dist < b.dist; });
   const int n = std::min<int>(static_cast<int>(lights.size()), shaders::kMaxLights);
+  // The shader takes the spot lights first, then the point lights, each kind in a loop of its own.
+  std::stable_partition(lights.begin(), lights.begin() + n,
+                        [](const Near& a) { return a.light->type == LightType::spot; });
+  pass_.spots = 0;
   for (int i = 0; i < n; ++i) {
     const Light& l = *lights[i].light;
     const Vec3 p = l.transform().position(), d = l.transform().forward(), c = linear(l.color) * l.intensity;
     float* pos = &pass_.light_pos[i * 4];
     float* col = &pass_.light_color[i * 4];
     float* dir = &pass_.light_dir[i * 3];
-    pos[0] = p.x, pos[1] = p.y, pos[2] = p.z, pos[3] = l.range;
+    pos[0] = p.x, pos[1] = p.y, pos[2] = p.z, pos[3] = 1 / l.range;
     col[0] = c.r, col[1] = c.g, col[2] = c.b;
     col[3] = l.type == LightType::spot ? std::cos(glm::radians(l.spot_angle * 0.5f)) : -2.f;
     dir[0] = d.x, dir[1] = d.y, dir[2] = d.z;
+    pass_.light_range[i] = l.range;
+    if (l.type == LightType::spot) ++pass_.spots;
   }
   pass_.lights = n;
+}
+
+bool Renderer::lit_by_lights(const Vec3& center, float radius) const {
+  for (int i = 0; i < pass_.lights; ++i) {
+    const float reach = radius + pass_.light_range[i];
+    const Vec3 d = center - Vec3(pass_.light_pos[i * 4], pass_.light_pos[i * 4 + 1], pass_.light_pos[i * 4 + 2]);
+    if (glm::dot(d, d) < reach * reach) return true;
+  }
+  return false;
 }
 
 void Renderer::draw_sky(const Mat4& view_proj, const Vec3& cam_pos, const Lighting& lit) {

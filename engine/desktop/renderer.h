@@ -147,7 +147,7 @@ class Renderer {
   struct MeshUniforms {
     GLint view_proj, shadow_mat, shadow_texel, sun_dir, sun_color, sun_glow, sky_ambient, ground_ambient,
         sky_top, sky_horizon, fog_color, fog_range, cam_pos, exposure, time, tex, shadow_tex, light_count,
-        light_pos, light_color, light_dir;
+        spot_count, light_pos, light_color, light_dir;
   };
   struct MeshProgram {
     GLuint id = 0;
@@ -175,8 +175,8 @@ class Renderer {
     Vec3 cam_pos{0};
     Lighting lit{};
     bool shadowed = false;
-    int lights = 0;
-    float light_pos[16] = {}, light_color[16] = {}, light_dir[12] = {};
+    int lights = 0, spots = 0;  // the spot lights come first
+    float light_pos[16] = {}, light_color[16] = {}, light_dir[12] = {}, light_range[4] = {};
   };
 
   // renderer.cpp
@@ -206,6 +206,8 @@ class Renderer {
   Mat4 shadow_pass(const Camera& cam, const Mat4& cam_pose, float aspect, const Vec3& sun_dir);
   void make_shadow_target();
   void gather_lights(const Vec3& cam_pos);
+  // Does the reach of one of the pass's lights touch that sphere?
+  bool lit_by_lights(const Vec3& center, float radius) const;
   MeshProgram* mesh_program(int variant);
   void use_mesh_program(int variant);
   void draw_sky(const Mat4& view_proj, const Vec3& cam_pos, const Lighting& lit);

@@ -25,12 +25,11 @@ vec3 sky_color(vec3 dir) {
   c += u_sun_glow * (disc * 3.0 + s8 * s4 * 0.22 + s2 * s * 0.06);
   return c;
 }
-vec3 fogged(vec3 c, vec3 world, vec3 eye) {
-  vec3 d = world - eye;
-  float dist = length(d);
+// `dist` metres from the eye, `to_eye` the unit vector back to it.
+vec3 fogged(vec3 c, float dist, vec3 to_eye) {
   float f = clamp((dist - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
   if (u_fog_range.y <= u_fog_range.x) f = 0.0;
-  float s = max(dot(d / max(dist, 0.001), -u_sun_dir), 0.0);
+  float s = max(dot(to_eye, u_sun_dir), 0.0);
   float s2 = s * s, s4 = s2 * s2;
   vec3 fog = u_fog_color + u_sun_glow * (s4 * s4 * s4 * 0.22);
   return mix(c, fog, f * f * (3.0 - 2.0 * f));
@@ -54,6 +53,13 @@ layout(location = 9) in vec4 i_uv_st;
 layout(location = 10) in vec4 a_color;    // linear
 layout(location = 11) in vec4 i_params;  // x: specular; y, z: metres a picture repeats; w: 1 laid by size
 uniform mat4 u_view_proj;
+#ifdef SHADOWS
+uniform mat4 u_shadow_mat;
+uniform vec2 u_shadow_texel;  // x: in shadow-map units, y: in metres
+uniform vec3 u_sun_dir;
+uniform vec3 u_cam_pos;
+out vec3 v_shadow;            // where the point falls in the shadow map
+#endif
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -85,6 +91,15 @@ void main() {
   v_emissive = i_emissive.rgb;
   v_glow = i_emissive.w;
   v_spec = i_params.x;
+#ifdef SHADOWS
+  // Looked up a little off the surface (more at grazing angles), so a face does not shadow
+  // itself; off the side the eye sees, as both faces of open shapes are drawn. Position and
+  // offset are the same across a flat face, so a vertex does it for its pixels.
+  vec3 n = normalize(v_normal);
+  if (dot(n, u_cam_pos - w.xyz) < 0.0) n = -n;
+  float ndl = max(dot(n, -u_sun_dir), 0.0);
+  v_shadow = (u_shadow_mat * vec4(w.xyz + n * (u_shadow_texel.y * (3.0 - 2.0 * ndl)), 1.0)).xyz;
+#endif
   gl_Position = u_view_proj * w;
 }
 )";
@@ -97,10 +112,11 @@ in vec4 v_color;
 in vec3 v_emissive;
 in float v_glow;
 in float v_spec;
+#ifdef SHADOWS
+in vec3 v_shadow;
+#endif
 uniform sampler2D u_tex;      // an sRGB picture: it samples as linear colour
 uniform sampler2DShadow u_shadow_tex;
-uniform mat4 u_shadow_mat;
-uniform vec2 u_shadow_texel;  // x: in shadow-map units, y: in metres
 uniform vec3 u_sun_color;     // linear, before exposure
 uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
@@ -108,8 +124,9 @@ uniform vec3 u_cam_pos;
 uniform float u_exposure;
 uniform float u_time;
 uniform int u_light_count;
-uniform vec4 u_light_pos[4];    // xyz, w: range
-uniform vec4 u_light_color[4];  // linear colour times intensity; w: cosine of the cone's edge, -2 for a point light
+uniform int u_spot_count;       // the first ones are spot lights, the others point lights
+uniform vec4 u_light_pos[4];    // xyz, w: 1 / range
+uniform vec4 u_light_color[4];  // linear colour times intensity; w: cosine of a spot's cone edge
 uniform vec3 u_light_dir[4];
 out vec4 o_color;
 )";
@@ -122,15 +139,26 @@ vec3 encode(vec3 c) {
 }
 
 #ifdef SHADOWS
-float sunlit(vec3 n, float ndl) {
-  // Looked up a little off the surface (more at grazing angles), so a face does not shadow itself.
-  vec3 p = (u_shadow_mat * vec4(v_world + n * (u_shadow_texel.y * (3.0 - 2.0 * ndl)), 1.0)).xyz;
+float sunlit() {
   // One tap: the sampler blends the comparisons of the 2 x 2 nearest texels. (Each further tap
   // costs a software rasteriser about a tenth of a frame.)
-  float lit = texture(u_shadow_tex, p);
+  float lit = texture(u_shadow_tex, v_shadow);
   // Shadows fade out towards the edge of the covered area instead of stopping at a line.
-  vec2 e = abs(p.xy * 2.0 - 1.0);
-  return mix(lit, 1.0, smoothstep(0.8, 1.0, max(max(e.x, e.y), p.z)));
+  vec2 e = abs(v_shadow.xy * 2.0 - 1.0);
+  return mix(lit, 1.0, smoothstep(0.8, 1.0, max(max(e.x, e.y), v_shadow.z)));
+}
+#endif
+
+#ifdef LIGHTS
+// Light reaching the surface at v_world with normal n from light i, fading to nothing at its
+// range.
+vec3 lamp(int i, vec3 n, out vec3 ld) {
+  vec3 d = u_light_pos[i].xyz - v_world;
+  float len2 = max(dot(d, d), 1e-6);
+  float inv = inversesqrt(len2);
+  ld = d * inv;
+  float fall = clamp(1.0 - len2 * inv * u_light_pos[i].w, 0.0, 1.0);
+  return u_light_color[i].rgb * (max(dot(n, ld), 0.0) * fall * fall);
 }
 #endif
 
@@ -183,7 +211,7 @@ void main() {
   vec3 l = -u_sun_dir;
   float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOWS
-  float lit = ndl > 0.0 ? sunlit(n, ndl) : 0.0;
+  float lit = ndl > 0.0 ? sunlit() : 0.0;
 #else
   float lit = 1.0;
 #endif
@@ -192,19 +220,16 @@ void main() {
   float spec = pow16(nh) * pow16(nh) * pow16(nh) * v_spec * ndl;
   vec3 light = ambient + u_sun_color * (ndl * lit);
 #ifdef LIGHTS
-  for (int i = 0; i < u_light_count; ++i) {
-    vec3 d = u_light_pos[i].xyz - v_world;
-    float len = length(d);
-    vec3 ld = d / max(len, 0.001);
-    float fall = clamp(1.0 - len / u_light_pos[i].w, 0.0, 1.0);
-    float cone = u_light_color[i].w < -1.5 ? 1.0
-                 : smoothstep(u_light_color[i].w, u_light_color[i].w + 0.08, dot(-ld, u_light_dir[i]));
-    light += u_light_color[i].rgb * (max(dot(n, ld), 0.0) * fall * fall * cone);
+  vec3 ld;
+  for (int i = 0; i < u_spot_count; ++i) {
+    vec3 c = lamp(i, n, ld);
+    light += c * smoothstep(u_light_color[i].w, u_light_color[i].w + 0.08, dot(-ld, u_light_dir[i]));
   }
+  for (int i = u_spot_count; i < u_light_count; ++i) light += lamp(i, n, ld);
 #endif
   rgb = tone(base.rgb * (light + glow) + u_sun_color * (spec * lit) + v_emissive * 1.6);
 #endif
-  rgb = fogged(rgb, v_world, u_cam_pos);
+  rgb = fogged(rgb, dist, v);
   o_color = vec4(encode(rgb), base.a);
 }
 )";
@@ -360,9 +385,7 @@ void main() {
 
 static const std::string sky_fs_text = std::string(kSkyFsHead) + kSky + kSkyFsBody;
 
-std::string mesh_vs(int) { return "#version 330 core\n" + std::string(kMeshVs); }
-
-std::string mesh_fs(int variant) {
+static std::string mesh_defines(int variant) {
   std::string s = "#version 330 core\n";
   const int kind = variant & 3;
   if (kind == kUnlit) s += "#define UNLIT 1\n";
@@ -370,8 +393,12 @@ std::string mesh_fs(int variant) {
   if (variant & kTextured) s += "#define TEXTURED 1\n";
   if (variant & kShadows) s += "#define SHADOWS 1\n";
   if (variant & kLights) s += "#define LIGHTS 1\n";
-  return s + kMeshFsHead + kSky + kMeshFsBody;
+  return s;
 }
+
+std::string mesh_vs(int variant) { return mesh_defines(variant) + kMeshVs; }
+
+std::string mesh_fs(int variant) { return mesh_defines(variant) + kMeshFsHead + kSky + kMeshFsBody; }
 
 const char* sky_fs() { return sky_fs_text.c_str(); }
 
