@@ -54,6 +54,8 @@ MATERIALS = {
     "Gem": {"color": [1, 1, 1, 1], "emissive": [0.05, 0.3, 0.12, 1], "specular": 0.9},
     "Skid_Marks": {"color": [0.06, 0.06, 0.07, 0.55], "transparent": True, "specular": 0},
     "Car_Brakelamp": {"color": [1, 0.15, 0.1, 1], "emissive": [1, 0.12, 0.06, 1], "specular": 0.1},
+    # The garage's showroom walls: plain colour, no light or shadow to work out behind the car.
+    "Showroom": {"color": [1, 1, 1, 1], "unlit": True, "receive_shadows": False},
 }
 
 

@@ -1006,13 +1006,13 @@ def showroom():
     """The garage's room behind the turntable: a back wall with light strips and a skirting, wide
     and tall enough for the swaying camera at any window shape."""
     wall, z = [0.8, 0.85, 0.93, 1], 9.0
-    kids = [obj("Showroom_Wall", [{"type": "MeshRenderer", "mesh": "box", "color": wall, "cast_shadows": False}],
+    kids = [obj("Showroom_Wall", [{"type": "MeshRenderer", "mesh": "box", "color": wall, "material": "Showroom", "cast_shadows": False}],
                 position=[0, 6, z], scale=[44, 12, 0.4]),
             obj("Showroom_Skirting", [{"type": "MeshRenderer", "mesh": "box", "color": [0.62, 0.68, 0.8, 1],
-                                       "cast_shadows": False}], position=[0, 0.15, z - 0.25], scale=[44, 0.3, 0.2])]
+                                       "material": "Showroom", "cast_shadows": False}], position=[0, 0.15, z - 0.25], scale=[44, 0.3, 0.2])]
     for k, x in enumerate([-12, -6, 6, 12]):
         kids.append(obj(f"Showroom_Light_{k}", [{"type": "MeshRenderer", "mesh": "box", "color": [1, 1, 1, 1],
-                                                 "cast_shadows": False}],
+                                                 "material": "Showroom", "cast_shadows": False}],
                         position=[x, 5.5, z - 0.22], scale=[0.35, 7, 0.05]))
     return obj("Showroom", [], kids)
 
