@@ -83,12 +83,15 @@ void Renderer::fill_batch(Batch& b, const Frustum& view, bool casters_only, bool
   for (const Drawable& d : drawables_) {
     if (d.see_through != see_through || (casters_only && !d.cast)) continue;
     if (!view.sees(d.center, d.radius)) continue;
+    // Each surface pays only for what can show on it: the shadow map where it covers, the lights
+    // where they reach, the fog beyond where it starts.
     int v = d.kind;
     if ((v & 3) == shaders::kLit) {
-      if (pass_.shadowed && d.receives_shadows) v |= shaders::kShadows;
-      // Only what a light's reach touches pays for the lights.
+      if (pass_.shadowed && d.receives_shadows && glm::distance(d.center, pass_.shadow_center) < pass_.shadow_reach + d.radius)
+        v |= shaders::kShadows;
       if (pass_.lights > 0 && lit_by_lights(d.center, d.radius)) v |= shaders::kLights;
     }
+    if (pass_.fogged && d.dist + d.radius > pass_.lit.fog_start) v |= shaders::kFog;
     // Faces turned away are skipped on closed shapes: in the view those from the eye, in the
     // shadow map those from the sun (the faces towards it are the nearer ones, so the map holds
     // the same depths). Open shapes and see-through ones keep both faces.
@@ -216,6 +219,9 @@ Mat4 Renderer::shadow_pass(const Camera& cam, const Mat4& cam_pose, float aspect
   c.y = std::floor(c.y / texel) * texel;
   // Casters up to 200 m towards the sun still reach the covered area.
   Mat4 light_proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - 200, -c.z + radius);
+  // What lies farther than this from the centre is outside the map's square: no shadow falls there.
+  pass_.shadow_center = Vec3(glm::inverse(light_view) * glm::vec4(c, 1));
+  pass_.shadow_reach = radius * 1.4143f;
   Mat4 light_vp = light_proj * light_view;
   const Mat4 to_texture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
@@ -253,8 +259,7 @@ Renderer::MeshProgram* Renderer::mesh_program(int variant) {
   p.u = {m("u_view_proj"),   m("u_shadow_mat"), m("u_shadow_texel"), m("u_sun_dir"),       m("u_sun_color"),
          m("u_sun_glow"),    m("u_sky_ambient"), m("u_ground_ambient"), m("u_sky_top"),    m("u_sky_horizon"),
          m("u_fog_color"),   m("u_fog_range"),  m("u_cam_pos"),      m("u_exposure"),      m("u_time"),
-         m("u_tex"),         m("u_shadow_tex"), m("u_light_count"),  m("u_spot_count"),    m("u_light_pos"),
-         m("u_light_color"), m("u_light_dir")};
+         m("u_tex"),         m("u_shadow_tex"), m("u_light_pos"),    m("u_light_color"),   m("u_light_dir")};
   return &p;
 }
 
@@ -283,13 +288,10 @@ void Renderer::use_mesh_program(int variant) {
   glUniform1f(u.time, static_cast<float>(std::fmod(time_, 3600.0)));
   glUniform1i(u.tex, 0);
   glUniform1i(u.shadow_tex, 1);
-  glUniform1i(u.light_count, pass_.lights);
-  glUniform1i(u.spot_count, pass_.spots);
-  if (pass_.lights) {
-    glUniform4fv(u.light_pos, pass_.lights, pass_.light_pos);
-    glUniform4fv(u.light_color, pass_.lights, pass_.light_color);
-    glUniform3fv(u.light_dir, pass_.lights, pass_.light_dir);
-  }
+  // All four, the unused ones black.
+  glUniform4fv(u.light_pos, shaders::kMaxLights, pass_.light_pos);
+  glUniform4fv(u.light_color, shaders::kMaxLights, pass_.light_color);
+  glUniform3fv(u.light_dir, shaders::kMaxLights, pass_.light_dir);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, pass_.shadowed ? shadow_tex_ : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -308,10 +310,11 @@ void Renderer::gather_lights(const Vec3& cam_pos) {
   }
   std::stable_sort(lights.begin(), lights.end(), [](const Near& a, const Near& b) { return a.dist < b.dist; });
   const int n = std::min<int>(static_cast<int>(lights.size()), shaders::kMaxLights);
-  // The shader takes the spot lights first, then the point lights, each kind in a loop of its own.
-  std::stable_partition(lights.begin(), lights.begin() + n,
-                        [](const Near& a) { return a.light->type == LightType::spot; });
-  pass_.spots = 0;
+  for (int i = 0; i < shaders::kMaxLights; ++i) {
+    // An unused light: black, a point light with a reach of a metre.
+    pass_.light_pos[i * 4 + 3] = 1;
+    for (int k = 0; k < 4; ++k) pass_.light_color[i * 4 + k] = k == 3 ? -2.f : 0.f;
+  }
   for (int i = 0; i < n; ++i) {
     const Light& l = *lights[i].light;
     const Vec3 p = l.transform().position(), d = l.transform().forward(), c = linear(l.color) * l.intensity;
@@ -323,7 +326,6 @@ void Renderer::gather_lights(const Vec3& cam_pos) {
     col[3] = l.type == LightType::spot ? std::cos(glm::radians(l.spot_angle * 0.5f)) : -2.f;
     dir[0] = d.x, dir[1] = d.y, dir[2] = d.z;
     pass_.light_range[i] = l.range;
-    if (l.type == LightType::spot) ++pass_.spots;
   }
   pass_.lights = n;
 }

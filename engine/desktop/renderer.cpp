@@ -328,6 +328,7 @@ void Renderer::draw_camera(World& world, Camera& cam, int w, int h) {
   pass_.lit = lit;
   pass_.shadow_mat = Mat4(1.0f);
   pass_.shadowed = false;
+  pass_.fogged = lit.fog_end > lit.fog_start;
   if (shadows_) {
     pass_.shadow_mat = shadow_pass(cam, cam_pose, aspect, lit.sun_dir);
     pass_.shadowed = shadows_ && !casters_.runs.empty();

@@ -146,8 +146,8 @@ class Renderer {
   };
   struct MeshUniforms {
     GLint view_proj, shadow_mat, shadow_texel, sun_dir, sun_color, sun_glow, sky_ambient, ground_ambient,
-        sky_top, sky_horizon, fog_color, fog_range, cam_pos, exposure, time, tex, shadow_tex, light_count,
-        spot_count, light_pos, light_color, light_dir;
+        sky_top, sky_horizon, fog_color, fog_range, cam_pos, exposure, time, tex, shadow_tex, light_pos, light_color,
+        light_dir;
   };
   struct MeshProgram {
     GLuint id = 0;
@@ -175,7 +175,10 @@ class Renderer {
     Vec3 cam_pos{0};
     Lighting lit{};
     bool shadowed = false;
-    int lights = 0, spots = 0;  // the spot lights come first
+    Vec3 shadow_center{0};  // the middle of the shadow map's area, and how far from it shadows fall
+    float shadow_reach = 0;
+    bool fogged = false;
+    int lights = 0;
     float light_pos[16] = {}, light_color[16] = {}, light_dir[12] = {}, light_range[4] = {};
   };
 

@@ -40,8 +40,9 @@ vec3 fogged(vec3 c, float dist, vec3 to_eye) {
 // every branch of a shader for every pixel, so what a surface does not need is compiled out.
 //   UNLIT / WATER / (neither: lit)   what the surface is
 //   TEXTURED                         it samples its picture (else it has only colours)
-//   SHADOWS                          it looks up the sun's shadow map
-//   LIGHTS                           point and spot lights shine on it
+//   SHADOWS                          it looks up the sun's shadow map (it lies in the map's area)
+//   LIGHTS                           point and spot lights shine on it (it is within their reach)
+//   FOG                              it reaches beyond where the fog starts
 static const char* const kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -123,10 +124,9 @@ uniform vec3 u_ground_ambient;
 uniform vec3 u_cam_pos;
 uniform float u_exposure;
 uniform float u_time;
-uniform int u_light_count;
-uniform int u_spot_count;       // the first ones are spot lights, the others point lights
 uniform vec4 u_light_pos[4];    // xyz, w: 1 / range
-uniform vec4 u_light_color[4];  // linear colour times intensity; w: cosine of a spot's cone edge
+uniform vec4 u_light_color[4];  // linear colour times intensity (black: no light); w: cosine of
+                                // a spot's cone edge, -2 for a point light
 uniform vec3 u_light_dir[4];
 out vec4 o_color;
 )";
@@ -151,14 +151,17 @@ float sunlit() {
 
 #ifdef LIGHTS
 // Light reaching the surface at v_world with normal n from light i, fading to nothing at its
-// range.
-vec3 lamp(int i, vec3 n, out vec3 ld) {
+// range; a spot light's fades at the edge of its cone too (a point light's "cone" is the whole
+// sphere). Called with constant indices only: a software rasteriser reads a uniform array at a
+// varying index lane by lane, which costs several times the light itself.
+vec3 lamp(int i, vec3 n) {
   vec3 d = u_light_pos[i].xyz - v_world;
   float len2 = max(dot(d, d), 1e-6);
   float inv = inversesqrt(len2);
-  ld = d * inv;
+  vec3 ld = d * inv;
   float fall = clamp(1.0 - len2 * inv * u_light_pos[i].w, 0.0, 1.0);
-  return u_light_color[i].rgb * (max(dot(n, ld), 0.0) * fall * fall);
+  float cone = smoothstep(u_light_color[i].w, u_light_color[i].w + 0.08, dot(-ld, u_light_dir[i]));
+  return u_light_color[i].rgb * (max(dot(n, ld), 0.0) * fall * fall * cone);
 }
 #endif
 
@@ -220,16 +223,14 @@ void main() {
   float spec = pow16(nh) * pow16(nh) * pow16(nh) * v_spec * ndl;
   vec3 light = ambient + u_sun_color * (ndl * lit);
 #ifdef LIGHTS
-  vec3 ld;
-  for (int i = 0; i < u_spot_count; ++i) {
-    vec3 c = lamp(i, n, ld);
-    light += c * smoothstep(u_light_color[i].w, u_light_color[i].w + 0.08, dot(-ld, u_light_dir[i]));
-  }
-  for (int i = u_spot_count; i < u_light_count; ++i) light += lamp(i, n, ld);
+  // Always the four: the unused ones are black. (Each branch would be run anyway.)
+  light += lamp(0, n) + lamp(1, n) + lamp(2, n) + lamp(3, n);
 #endif
   rgb = tone(base.rgb * (light + glow) + u_sun_color * (spec * lit) + v_emissive * 1.6);
 #endif
+#ifdef FOG
   rgb = fogged(rgb, dist, v);
+#endif
   o_color = vec4(encode(rgb), base.a);
 }
 )";
@@ -393,6 +394,7 @@ static std::string mesh_defines(int variant) {
   if (variant & kTextured) s += "#define TEXTURED 1\n";
   if (variant & kShadows) s += "#define SHADOWS 1\n";
   if (variant & kLights) s += "#define LIGHTS 1\n";
+  if (variant & kFog) s += "#define FOG 1\n";
   return s;
 }
 

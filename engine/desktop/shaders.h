@@ -36,6 +36,7 @@ constexpr int kWater = 2;
 constexpr int kTextured = 4;
 constexpr int kShadows = 8;
 constexpr int kLights = 16;
+constexpr int kFog = 32;
 // Most point and spot lights a frame shades with.
 constexpr int kMaxLights = 4;
 
