@@ -82,6 +82,16 @@ void Renderer::upload_mesh(GpuMesh& g, const ModelData& model) {
   g.count = static_cast<GLsizei>(d.indices.size());
 }
 
+namespace {
+// An interface picture is drawn flat, at one size: from the one level at or above that size
+// (never a smaller one stretched), filtered within it. Half the reads of blending two levels, and
+// sharper, as the larger level is the one taken.
+void interface_filtering() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+}
+}  // namespace
+
 const Renderer::Texture* Renderer::texture(const std::string& name, bool linear) {
   if (name.empty()) return nullptr;
   auto& cache = linear ? linear_textures_ : textures_;
@@ -108,7 +118,12 @@ const Renderer::Texture* Renderer::texture(const std::string& name, bool linear)
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, linear ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  if (linear) {
+    // Surfaces in 3D recede: blended between levels, so no seam shows where one gives way.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    interface_filtering();
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -133,7 +148,7 @@ const Renderer::Texture* Renderer::bitmap_texture(const std::shared_ptr<const Bi
   // Rows top first, as they are held; the quad's texture coordinates say so.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.tex.w, e.tex.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  interface_filtering();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
