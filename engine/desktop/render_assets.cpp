@@ -152,6 +152,16 @@ void Renderer::upload_mesh(GpuMesh& g, const ModelData& model) {
   g.count = static_cast<GLsizei>(d.indices.size());
 }
 
+namespace {
+// An interface picture is drawn flat, at one size: from the one level at or above that size
+// (never a smaller one stretched), filtered within it. Half the reads of blending two levels, and
+// sharper, as the larger level is the one taken.
+void interface_filtering() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+}
+}  // namespace
+
 const Renderer::Texture* Renderer::texture(const std::string& name, bool linear) {
   if (name.empty()) return nullptr;
   auto& cache = linear ? linear_textures_ : textures_;
@@ -177,7 +187,12 @@ const Renderer::Texture* Renderer::texture(const std::string& name, bool linear)
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   upload_with_levels(px, t.w, t.h, linear);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  if (linear) {
+    // Surfaces in 3D recede: blended between levels, so no seam shows where one gives way.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    interface_filtering();
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -201,7 +216,7 @@ const Renderer::Texture* Renderer::bitmap_texture(const std::shared_ptr<const Bi
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   // Rows top first, as they are held; the quad's texture coordinates say so.
   upload_with_levels(bitmap->rgba.data(), e.tex.w, e.tex.h, false);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  interface_filtering();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -64,10 +64,12 @@ out vec3 v_shadow;            // where the point falls in the shadow map
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_color;     // linear
-out vec3 v_emissive;  // linear
-out float v_glow;
-out float v_spec;
+// The same over each triangle (an instance's values, and a model's colours are a material's a
+// face): not interpolated, which saves the rasteriser work a triangle and a pixel.
+flat out vec4 v_color;     // linear
+flat out vec3 v_emissive;  // linear
+flat out float v_glow;
+flat out float v_spec;
 void main() {
   vec4 w = i_model * vec4(a_pos, 1.0);
   mat3 m = mat3(i_model);
@@ -109,10 +111,10 @@ static const char* const kMeshFsHead = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
-in vec3 v_emissive;
-in float v_glow;
-in float v_spec;
+flat in vec4 v_color;
+flat in vec3 v_emissive;
+flat in float v_glow;
+flat in float v_spec;
 #ifdef SHADOWS
 in vec3 v_shadow;
 #endif
@@ -280,19 +282,24 @@ layout(location = 0) in vec2 a_corner;
 uniform vec4 u_rect;
 uniform vec2 u_screen;
 uniform float u_angle;  // turn about the rectangle's centre, counter-clockwise on screen
+uniform vec4 u_uv;      // texture coordinates of the left/top and right/bottom edges
 out vec2 v_local;
+out vec2 v_uv;          // the picture's place, unless it is nine-sliced
 void main() {
   vec2 p = u_rect.xy + a_corner * u_rect.zw;
   vec2 c = u_rect.xy + 0.5 * u_rect.zw, d = p - c;
   float cs = cos(u_angle), sn = sin(u_angle);
   p = c + vec2(cs * d.x + sn * d.y, -sn * d.x + cs * d.y);  // window rows grow downward
   v_local = a_corner;
+  // u_uv maps the rectangle's left/bottom .. right/top onto the picture's rows as stored.
+  v_uv = vec2(mix(u_uv.x, u_uv.z, a_corner.x), mix(u_uv.w, u_uv.y, 1.0 - a_corner.y));
   gl_Position = vec4(p.x / u_screen.x * 2.0 - 1.0, 1.0 - p.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
 static const char* const kUiFs = R"(
 in vec2 v_local;
+in vec2 v_uv;
 uniform vec4 u_color;
 uniform sampler2D u_tex;
 uniform vec4 u_uv;          // texture coordinates of the left/top and right/bottom edges
@@ -328,13 +335,15 @@ void main() {
     if (a > u_fill_amount * 2.0 * PI) discard;
   }
 #endif
-  vec2 t = vec2(x, y);
 #ifdef SLICE
+  vec2 t;
   t.x = slice(x, u_size_px.x, u_border_px.x, u_border_px.z, u_border_uv.x, u_border_uv.z);
   t.y = slice(y, u_size_px.y, u_border_px.y, u_border_px.w, u_border_uv.y, u_border_uv.w);
-#endif
-  // u_uv maps the rectangle's left/bottom .. right/top onto the picture's rows as stored.
   vec2 uv = vec2(mix(u_uv.x, u_uv.z, t.x), mix(u_uv.w, u_uv.y, t.y));
+#else
+  // Straight onto the picture: the vertices have placed it.
+  vec2 uv = v_uv;
+#endif
   o_color = u_color * texture(u_tex, uv);
 }
 )";
